@@ -1,0 +1,28 @@
+// Files, folders and the machine's folders.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+// A file-system error; what() is a Portuguese message naming the file.
+class EErroArquivo : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The common application-data folder (XDG data home on Linux); nullopt when the system gives none.
+std::optional<QString> pastaDadosAplicacoesSistema(bool criar);
+// Full path of the running executable.
+QString caminhoExecutavel();
+
+bool arquivoExiste(const QString& caminho); // a file, not a folder
+bool pastaExiste(const QString& caminho);
+bool criaPastaComPais(const QString& caminho);
+bool apagaArquivo(const QString& caminho);
+
+// Whole file decoded by its byte-order mark (UTF-16 LE, UTF-16 BE, UTF-8), else the system code page.
+QString leTextoArquivo(const QString& caminho);
+// Replaces the file with texto in the system code page, without a mark: written to a temporary file in the same
+// folder and renamed over the target, so the file is either the old one or the new one.
+void gravaTextoArquivo(const QString& caminho, const QString& texto);

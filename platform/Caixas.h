@@ -1,0 +1,35 @@
+// Every modal box of the program (message box, error box, password prompt) goes through here,
+// so that tests can answer them in advance and fail on a box they did not expect.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The application's title: caption of every box (set by start-up, like the application object's title).
+void defineTituloAplicacao(const QString& titulo);
+QString tituloAplicacao();
+
+// Modal box: the application title, the text, OK. Returns when the user closes it.
+void mostraMensagem(const QString& texto);
+// The application's error box: title, error icon, textoCaixaErro(mensagem), OK.
+void mostraErro(const QString& mensagem);
+// The message with a full stop added when its last character's code is above that of ".".
+QString textoCaixaErro(const QString& mensagem);
+// The table engine's password prompt; nullopt when the user cancels.
+std::optional<QString> pedeSenha(const QString& nomeTabela);
+
+// Test seam: once active, no box is shown; each one is recorded and answered at once
+// (OK for messages and errors, the next queued answer for a password prompt, Cancel when none is queued).
+namespace caixasDeTeste {
+enum class TTipoCaixa { mensagem, erro, senha };
+struct TCaixaVista {
+  TTipoCaixa tipo;
+  QString texto; // the text shown (for an error, after the full-stop rule; for a prompt, the table name)
+  bool operator==(const TCaixaVista&) const = default;
+};
+void ativa();
+void enfileiraSenha(std::optional<QString> resposta);
+QList<TCaixaVista> vistas();
+void limpa();
+} // namespace caixasDeTeste

@@ -1,0 +1,9 @@
+// Finding a running instance by the title of a top-level window, and the guard against two starts at once.
+#pragma once
+
+#include <QString>
+
+// True when a top-level window whose title equals titulo exists; it is then asked to come to the foreground.
+bool trazJanelaParaFrente(const QString& titulo);
+// Takes the per-desktop lock named after titulo for the life of the process; false when another process holds it.
+bool obtemTravaInstancia(const QString& titulo);

@@ -1,0 +1,29 @@
+// Free routines of the program: application folders, event log, database session, single instance.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+inline constexpr int CSIDL_COMMON_APPDATA = 0x23;
+
+// "Erro ao solicitar a pasta."
+class EErroPasta : public std::runtime_error {
+public:
+  EErroPasta();
+};
+
+QString pastaEspecial(int csidl, bool criar);
+QString pastaApp();   // <common app data>/VORDAN/apuradorDifal.exe
+QString pastaTemp();  // pastaApp()/temp
+QString caminhoLog(); // pastaApp()/apuradorDifal.log
+
+void criaPastasDeTrabalho();
+// Appends "<time stamp> - <mensagem>" to the event log, then shows mensagem when exibir. Errors pass through.
+void gravaLog(const QString& mensagem, bool exibir);
+// Stale lock files removed, NetFileDir, PrivateDir, table password. Ends the program when pastaTemp cannot be made.
+void preparaSessaoBD();
+// Returns only when no running instance was found; otherwise brings it forward and ends the program.
+void verificaInstancia(const QString& titulo);
+
+// Tests: the folder where the fixed network control file "PDOXUSRS.NET" is looked for (the root by default).
+void defineRaizArquivoRedeFixo(const QString& pasta);
