@@ -1,0 +1,75 @@
+#include "UInformacaoUFDestinatario.h"
+
+#include "ui_UInformacaoUFDestinatario.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+TfrmUFDest* frmUFDest = nullptr;
+
+namespace {
+// The Designer format keeps whole points only; the layout asks for 8.25 and 9.75 points (11 and 13 pixels at 96 dpi).
+void ajustaTamanhoFonte(QWidget* controle, qreal pontos) {
+  QFont fonte = controle->font();
+  fonte.setPointSizeF(pontos);
+  controle->setFont(fonte);
+}
+} // namespace
+
+TfrmUFDest::TfrmUFDest(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TfrmUFDest>()) {
+  ui->setupUi(this);
+  ajustaTamanhoFonte(this, 8.25);
+  ajustaTamanhoFonte(ui->lblMensagem, 9.75);
+  // A title and nothing else on the title bar: no close, minimise or maximise button and no system menu.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(size());
+  connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+}
+
+TfrmUFDest::~TfrmUFDest() {
+  // The dialog frees itself after closing; the global must not keep pointing at it.
+  if (frmUFDest == this)
+    frmUFDest = nullptr;
+}
+
+void TfrmUFDest::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  if (evento->spontaneous())
+    return;
+  // Centred on the screen, as the main window is, rather than over its owner.
+  const QScreen* tela = parentWidget() ? parentWidget()->screen() : screen();
+  if (tela) {
+    QSize moldura = frameGeometry().size() - size();
+    if (moldura.isEmpty() && parentWidget() && parentWidget()->window()->isVisible()) {
+      // Not mapped yet, so the frame is unknown: the owner's frame is the best estimate.
+      const QWidget* dono = parentWidget()->window();
+      moldura = dono->frameGeometry().size() - dono->size();
+    }
+    const QSize externo = size() + moldura.expandedTo(QSize(0, 0));
+    const QRect area = tela->geometry();
+    move(area.x() + (area.width() - externo.width()) / 2, area.y() + (area.height() - externo.height()) / 2);
+  }
+  FormShow();
+}
+
+void TfrmUFDest::closeEvent(QCloseEvent* evento) {
+  // FormClose: the dialog is freed once it has closed (when the event loop next runs, or with its owner).
+  setAttribute(Qt::WA_DeleteOnClose);
+  QDialog::closeEvent(evento);
+}
+
+void TfrmUFDest::keyPressEvent(QKeyEvent* evento) {
+  // There is no cancel button: Esc does nothing here.
+  if (evento->key() == Qt::Key_Escape) {
+    evento->accept();
+    return;
+  }
+  QDialog::keyPressEvent(evento);
+}
+
+void TfrmUFDest::FormShow() { ui->lblUFDestinatario->setText(xUFDestinatario); }
+
+void TfrmUFDest::btnOKClick() { close(); }
