@@ -20,3 +20,20 @@ private:
 
 // The engine could not be started (library missing, cipher not available, ...).
 inline constexpr int codigoErroInicializacao = 0x2108;
+
+// The engine's own error codes.
+inline constexpr int codigoTabelaInexistente = 0x2A01;
+inline constexpr int codigoSenhaInvalida = 0x2A02;
+inline constexpr int codigoInstrucaoNaoSuportada = 0x2A03;
+inline constexpr int codigoCampoInexistente = 0x2A04;
+inline constexpr int codigoParametroInexistente = 0x2A05;
+inline constexpr int codigoConsultaFechada = 0x2A06;
+inline constexpr int codigoValorNaoNumerico = 0x2A07;
+inline constexpr int codigoNomeAmbiguo = 0x2A08;
+inline constexpr int codigoParametroSemValor = 0x2A09;
+inline constexpr int codigoPastaInvalida = 0x2A0A;
+// An error reported by SQLCipher itself: this base plus its primary result code.
+inline constexpr int codigoBaseSqlCipher = 0x2B00;
+
+// "$2108": the code in at least four upper-case hex digits.
+QString codigoHexadecimal(int codigo);

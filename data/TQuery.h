@@ -41,10 +41,10 @@ public:
   QString SQL() const;
   TParam& ParamByName(const QString& nome); // throws EDBEngineError for an undeclared name
 
-  void Open();  // runs the statement; the result stands on its first row
+  void Open(); // runs the statement; the result stands on its first row
   void Close();
   bool Active() const;
-  int RecordCount() const; // -1 when not known
+  int RecordCount() const;                       // -1 when not known
   TField FieldByName(const QString& nome) const; // the current row's field; throws EDBEngineError when missing
 
 private:

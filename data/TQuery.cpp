@@ -1,0 +1,156 @@
+#include "TQuery.h"
+
+#include <QDir>
+#include <cmath>
+
+#include "EDBEngineError.h"
+#include "TConexoesTabelas.h"
+#include "TSession.h"
+#include "UInstrucaoTabela.h"
+
+struct TQuery::TEstado {
+  QString sql;
+  std::map<QString, TParam> parametros; // by lower-case name
+  QStringList nomesParametros;          // as written in the statement
+  bool ativa = false;
+  QStringList colunas;
+  std::vector<std::vector<QVariant>> linhas; // the copied result
+};
+
+double TField::AsFloat() const {
+  switch (valor_.typeId()) {
+  case QMetaType::UnknownType:
+    return 0;
+  case QMetaType::Double:
+  case QMetaType::LongLong:
+  case QMetaType::Int:
+    return valor_.toDouble();
+  default:
+    break;
+  }
+  const QString texto = valor_.toString().trimmed();
+  if (texto.isEmpty())
+    return 0;
+  bool ok = false;
+  const double valor = texto.toDouble(&ok); // '.' as decimal point, whatever the locale
+  if (!ok || !std::isfinite(valor))
+    throw EDBEngineError(codigoValorNaoNumerico, {QStringLiteral("'%1' não é um valor numérico válido.").arg(texto)});
+  return valor;
+}
+
+QString TField::AsString() const {
+  if (valor_.typeId() == QMetaType::Double)
+    return QString::number(valor_.toDouble(), 'g', 17);
+  return valor_.toString();
+}
+
+TQuery::TQuery(QObject* owner) : QObject(owner), estado_(std::make_unique<TEstado>()) {}
+
+TQuery::~TQuery() = default;
+
+void TQuery::setSQL(const QString& texto) {
+  Close();
+  estado_->sql = texto;
+  estado_->parametros.clear();
+  estado_->nomesParametros = parametrosDaInstrucao(texto);
+  for (const QString& nome : estado_->nomesParametros)
+    estado_->parametros[nome.toLower()] = TParam();
+}
+
+QString TQuery::SQL() const {
+  return estado_->sql;
+}
+
+TParam& TQuery::ParamByName(const QString& nome) {
+  auto it = estado_->parametros.find(nome.toLower());
+  if (it == estado_->parametros.end())
+    throw EDBEngineError(codigoParametroInexistente,
+                         {QStringLiteral("O parâmetro '%1' não existe na instrução.").arg(nome)});
+  return it->second;
+}
+
+void TQuery::Open() {
+  if (estado_->ativa)
+    return;
+  TConexoesTabelas& conexoes = Session.conexoes();
+  // A session that could not start tries again on every access.
+  conexoes.inicia();
+
+  const TInstrucaoTabela instrucao = analisaInstrucao(estado_->sql);
+  const QString pasta = QDir(DatabaseName).absolutePath();
+  TTabelaAberta& tabela = conexoes.tabela(pasta, instrucao.nomeTabela);
+  // The table's name comes from the file, quoted; the rest of the statement is the program's own text.
+  const QString sql = instrucao.antes + identificadorSql(tabela.nomeTabela) + instrucao.depois;
+
+  auto erro = [&](int rc) {
+    return EDBEngineError(
+        codigoBaseSqlCipher + (rc & 0xFF),
+        {tabela.base.mensagemErro(), QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(tabela.arquivo)});
+  };
+  TInstrucaoSqlCipher consulta;
+  QByteArray resto;
+  int rc = consulta.prepara(tabela.base.handle(), sql.toUtf8(), &resto);
+  if (rc != SQLITE_OK)
+    throw erro(rc);
+  if (!resto.trimmed().isEmpty() && resto.trimmed() != ";")
+    throw EDBEngineError(codigoInstrucaoNaoSuportada,
+                         {QStringLiteral("Apenas uma instrução SQL por consulta."), estado_->sql.simplified()});
+
+  for (const QString& nome : estado_->nomesParametros) {
+    const int indice = consulta.indiceParametro(QByteArray(":") + nome.toUtf8());
+    if (indice == 0)
+      continue;
+    const QVariant& valor = estado_->parametros[nome.toLower()].valor();
+    if (!valor.isValid())
+      throw EDBEngineError(codigoParametroSemValor, {QStringLiteral("Nenhum valor para o parâmetro '%1'.").arg(nome)});
+    rc = consulta.ligaTexto(indice, valor.toString());
+    if (rc != SQLITE_OK)
+      throw erro(rc);
+  }
+
+  QStringList colunas;
+  for (int c = 0; c < consulta.colunas(); ++c)
+    colunas.append(consulta.nomeColuna(c));
+  std::vector<std::vector<QVariant>> linhas;
+  while ((rc = consulta.passo()) == SQLITE_ROW) {
+    std::vector<QVariant> linha;
+    linha.reserve(std::size_t(colunas.size()));
+    for (int c = 0; c < colunas.size(); ++c)
+      linha.push_back(consulta.valorColuna(c));
+    linhas.push_back(std::move(linha));
+  }
+  if (rc != SQLITE_DONE)
+    throw erro(rc);
+
+  estado_->colunas = colunas;
+  estado_->linhas = std::move(linhas);
+  estado_->ativa = true;
+}
+
+void TQuery::Close() {
+  estado_->ativa = false;
+  estado_->colunas.clear();
+  estado_->linhas.clear();
+}
+
+bool TQuery::Active() const {
+  return estado_->ativa;
+}
+
+int TQuery::RecordCount() const {
+  return estado_->ativa ? int(estado_->linhas.size()) : -1;
+}
+
+TField TQuery::FieldByName(const QString& nome) const {
+  if (!estado_->ativa)
+    throw EDBEngineError(codigoConsultaFechada, {QStringLiteral("Operação não permitida com a consulta fechada.")});
+  qsizetype coluna = 0;
+  while (coluna < estado_->colunas.size() && estado_->colunas.at(coluna).compare(nome, Qt::CaseInsensitive) != 0)
+    ++coluna;
+  if (coluna == estado_->colunas.size())
+    throw EDBEngineError(codigoCampoInexistente, {QStringLiteral("O campo '%1' não foi encontrado.").arg(nome)});
+  // The current row is the first one; an empty result reads as NULL.
+  if (estado_->linhas.empty())
+    return TField(QVariant());
+  return TField(estado_->linhas.front().at(std::size_t(coluna)));
+}

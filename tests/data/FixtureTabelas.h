@@ -1,0 +1,38 @@
+// Shared set-up of the data tests: a fresh folder with real encrypted tables and a fresh session.
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Caixas.h"
+#include "TSession.h"
+#include "UTabelaCifrada.h"
+
+inline const QString senhaTeste = QStringLiteral("xkcdqrst");
+
+struct TFixtureTabelas {
+  QTemporaryDir pasta;
+
+  // The session as start-up leaves it: both folders set, the test password registered.
+  void preparaSessao(const QString& senha = senhaTeste) {
+    QVERIFY(pasta.isValid());
+    Session.Close();
+    caixasDeTeste::ativa();
+    caixasDeTeste::limpa();
+    QVERIFY(QDir(pasta.path()).mkpath(QStringLiteral("temp")));
+    Session.setNetFileDir(pasta.path());
+    Session.setPrivateDir(pasta.filePath(QStringLiteral("temp")));
+    if (!senha.isEmpty())
+      Session.AddPassword(senha);
+  }
+
+  void gravaFCP(const QList<TLinhaTabela>& linhas, const QString& senha = senhaTeste,
+                const QString& arquivo = QStringLiteral("TabFCPUFDest.db")) {
+    gravaTabelaAliquotas(pasta.filePath(arquivo), QStringLiteral("aliquotaFCP"), linhas, senha);
+  }
+  void gravaICMS(const QList<TLinhaTabela>& linhas, const QString& senha = senhaTeste,
+                 const QString& arquivo = QStringLiteral("TabICMSUFDest.db")) {
+    gravaTabelaAliquotas(pasta.filePath(arquivo), QStringLiteral("aliquotaInterna"), linhas, senha);
+  }
+};

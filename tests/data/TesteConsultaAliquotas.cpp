@@ -1,0 +1,260 @@
+// The rate lookup against real encrypted tables: outcomes, messages, the query's lifetime, passwords, connections.
+#include <QFile>
+#include <QObject>
+#include <QtTest>
+#include <memory>
+
+#include "Caixas.h"
+#include "EDBEngineError.h"
+#include "FixtureTabelas.h"
+#include "TQuery.h"
+#include "TSession.h"
+#include "UConsultaAliquotas.h"
+
+using TLinhas = QList<TLinhaTabela>;
+Q_DECLARE_METATYPE(TLinhas)
+Q_DECLARE_METATYPE(TResultadoConsulta)
+
+namespace {
+
+const QString mensagemFCP = QStringLiteral("Não foi localizada a alíquota de FCP da UF do Destinatário!");
+const QString mensagemInterna = QStringLiteral("Não foi localizada a alíquota Interna da UF do Destinatário!");
+const QString cancelar = QStringLiteral("<cancelar>");
+
+using caixasDeTeste::TCaixaVista;
+using caixasDeTeste::TTipoCaixa;
+
+QList<TCaixaVista> mensagens(const QStringList& textos) {
+  QList<TCaixaVista> vistas;
+  for (const QString& texto : textos)
+    vistas.append({TTipoCaixa::mensagem, texto});
+  return vistas;
+}
+
+int consultasVivas(const QObject& dono) {
+  return int(dono.findChildren<TQuery*>().size());
+}
+
+} // namespace
+
+class TesteConsultaAliquotas : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFixtureTabelas> f;
+
+private slots:
+  void init() { f = std::make_unique<TFixtureTabelas>(); }
+  void cleanup() {
+    Session.Close();
+    f.reset();
+  }
+
+  void consulta_data() {
+    QTest::addColumn<TLinhas>("fcp");
+    QTest::addColumn<TLinhas>("icms");
+    QTest::addColumn<QString>("uf");
+    QTest::addColumn<TResultadoConsulta>("resultado");
+    QTest::addColumn<double>("aliquotaFCP");
+    QTest::addColumn<double>("aliquotaInterna");
+    QTest::addColumn<QStringList>("mensagensVistas");
+    QTest::addColumn<int>("aberturas");
+
+    const TLinhas fcp{{"BA", 0}, {"RJ", 2}, {"SP", 0}};
+    const TLinhas icms{{"BA", 20.5}, {"RJ", 20}, {"SP", 18}};
+    QTest::newRow("encontrada") << fcp << icms << "RJ" << TResultadoConsulta::encontrado << 2.0 << 20.0 << QStringList{}
+                                << 2;
+    QTest::newRow("outra UF da mesma tabela")
+        << fcp << icms << "BA" << TResultadoConsulta::encontrado << 0.0 << 20.5 << QStringList{} << 2;
+    QTest::newRow("sem linha de FCP: só a mensagem de FCP, a segunda tabela não é aberta")
+        << TLinhas{{"SP", 0}} << icms << "RJ" << TResultadoConsulta::fcpNaoEncontrado << 0.0 << 0.0
+        << QStringList{mensagemFCP} << 1;
+    QTest::newRow("sem linha de alíquota interna")
+        << fcp << TLinhas{{"SP", 18}} << "RJ" << TResultadoConsulta::internaNaoEncontrada << 0.0 << 0.0
+        << QStringList{mensagemInterna} << 2;
+    QTest::newRow("tabela de FCP vazia") << TLinhas{} << icms << "SP" << TResultadoConsulta::fcpNaoEncontrado << 0.0
+                                         << 0.0 << QStringList{mensagemFCP} << 1;
+    QTest::newRow("linhas repetidas: vale a primeira entregue")
+        << TLinhas{{"RJ", 2}, {"RJ", 5}} << TLinhas{{"RJ", 20}, {"RJ", 22}} << "RJ" << TResultadoConsulta::encontrado
+        << 2.0 << 20.0 << QStringList{} << 2;
+    QTest::newRow("FCP em branco lê 0") << TLinhas{{"SE", std::nullopt}} << TLinhas{{"SE", 19}} << "SE"
+                                        << TResultadoConsulta::encontrado << 0.0 << 19.0 << QStringList{} << 2;
+    QTest::newRow("alíquota interna em branco lê 0")
+        << TLinhas{{"SE", 1}} << TLinhas{{"SE", std::nullopt}} << "SE" << TResultadoConsulta::encontrado << 1.0 << 0.0
+        << QStringList{} << 2;
+    QTest::newRow("valor com casas decimais") << TLinhas{{"PI", 0.5}} << TLinhas{{"PI", 22.5}} << "PI"
+                                              << TResultadoConsulta::encontrado << 0.5 << 22.5 << QStringList{} << 2;
+    // The abbreviation is bound as a value: quotes in it never reach the statement.
+    QTest::newRow("parâmetro ligado, não colado na instrução")
+        << fcp << icms << "RJ' OR '1'='1" << TResultadoConsulta::fcpNaoEncontrado << 0.0 << 0.0
+        << QStringList{mensagemFCP} << 1;
+  }
+
+  void consulta() {
+    QFETCH(TLinhas, fcp);
+    QFETCH(TLinhas, icms);
+    QFETCH(QString, uf);
+    QFETCH(TResultadoConsulta, resultado);
+    QFETCH(double, aliquotaFCP);
+    QFETCH(double, aliquotaInterna);
+    QFETCH(QStringList, mensagensVistas);
+    QFETCH(int, aberturas);
+
+    f->gravaFCP(fcp);
+    f->gravaICMS(icms);
+    f->preparaSessao();
+    QObject dono;
+    const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), uf);
+
+    QCOMPARE(r.resultado, resultado);
+    QCOMPARE(r.aliquotaFCP, aliquotaFCP);
+    QCOMPARE(r.aliquotaInterna, aliquotaInterna);
+    QCOMPARE(caixasDeTeste::vistas(), mensagens(mensagensVistas));
+    QCOMPARE(Session.aberturasDeTabela(), aberturas);
+    QCOMPARE(consultasVivas(dono), 0);
+  }
+
+  // Were the second table read, its other password would bring up the prompt, and Cancel an error.
+  void fcpAusenteNaoLeASegundaTabela() {
+    f->gravaFCP({{"SP", 0}});
+    f->gravaICMS({{"RJ", 20}}, QStringLiteral("outrasen"));
+    f->preparaSessao();
+    QObject dono;
+    const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+    QCOMPARE(r.resultado, TResultadoConsulta::fcpNaoEncontrado);
+    QCOMPARE(caixasDeTeste::vistas(), mensagens({mensagemFCP}));
+    QCOMPARE(Session.aberturasDeTabela(), 1);
+  }
+
+  void nomeDoArquivoEmOutraCaixa_data() {
+    QTest::addColumn<QString>("arquivoFCP");
+    QTest::addColumn<QString>("arquivoICMS");
+    QTest::newRow("como entregues") << "TabFCPUFDest.db"
+                                    << "TabICMSUFDest.db";
+    QTest::newRow("minúsculas") << "tabfcpufdest.db"
+                                << "tabicmsufdest.db";
+    QTest::newRow("maiúsculas, extensão também") << "TABFCPUFDEST.DB"
+                                                 << "TABICMSUFDEST.DB";
+  }
+
+  void nomeDoArquivoEmOutraCaixa() {
+    QFETCH(QString, arquivoFCP);
+    QFETCH(QString, arquivoICMS);
+    f->gravaFCP({{"RJ", 2}}, senhaTeste, arquivoFCP);
+    f->gravaICMS({{"RJ", 20}}, senhaTeste, arquivoICMS);
+    f->preparaSessao();
+    QObject dono;
+    const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+    QCOMPARE(r.resultado, TResultadoConsulta::encontrado);
+    QCOMPARE(r.aliquotaFCP, 2.0);
+    QCOMPARE(r.aliquotaInterna, 20.0);
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+  }
+
+  void tabelaRemovida_data() {
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<bool>("depoisDeAberta");
+    QTest::newRow("FCP removida antes do primeiro uso") << "TabFCPUFDest.db" << false;
+    QTest::newRow("FCP removida depois de aberta") << "TabFCPUFDest.db" << true;
+    QTest::newRow("interna removida antes do primeiro uso") << "TabICMSUFDest.db" << false;
+    QTest::newRow("interna removida depois de aberta") << "TabICMSUFDest.db" << true;
+  }
+
+  void tabelaRemovida() {
+    QFETCH(QString, arquivo);
+    QFETCH(bool, depoisDeAberta);
+    f->gravaFCP({{"RJ", 2}});
+    f->gravaICMS({{"RJ", 20}});
+    f->preparaSessao();
+    QObject dono;
+    if (depoisDeAberta) {
+      QCOMPARE(consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")).resultado,
+               TResultadoConsulta::encontrado);
+      QCOMPARE(Session.aberturasDeTabela(), 2);
+    }
+    QVERIFY(QFile::remove(f->pasta.filePath(arquivo)));
+
+    try {
+      consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+      QFAIL("a tabela removida não deu erro do motor");
+    } catch (const EDBEngineError& erro) {
+      QCOMPARE(erro.codigo(), codigoTabelaInexistente);
+      QVERIFY2(erro.mensagem().contains(arquivo, Qt::CaseInsensitive), qPrintable(erro.mensagem()));
+    }
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    // Left with its owner, which releases it when it goes.
+    QCOMPARE(consultasVivas(dono), 1);
+  }
+
+  void senha_data() {
+    QTest::addColumn<QString>("senhaDaSessao"); // empty: the session was never given one
+    QTest::addColumn<QStringList>("respostas");
+    QTest::addColumn<int>("pedidos");
+    QTest::addColumn<bool>("encontra");
+    QTest::newRow("senha da sessão serve") << senhaTeste << QStringList{} << 0 << true;
+    QTest::newRow("senha errada, resposta certa: a segunda tabela não pede")
+        << "errada00" << QStringList{senhaTeste} << 1 << true;
+    QTest::newRow("resposta errada, depois certa") << "errada00" << QStringList{"outra000", senhaTeste} << 2 << true;
+    QTest::newRow("sessão nunca iniciada, resposta certa") << "" << QStringList{senhaTeste} << 1 << true;
+    QTest::newRow("cancelar dá o erro do motor") << "errada00" << QStringList{cancelar} << 1 << false;
+    QTest::newRow("resposta errada, depois cancelar") << "errada00" << QStringList{"outra000", cancelar} << 2 << false;
+  }
+
+  void senha() {
+    QFETCH(QString, senhaDaSessao);
+    QFETCH(QStringList, respostas);
+    QFETCH(int, pedidos);
+    QFETCH(bool, encontra);
+    f->gravaFCP({{"RJ", 2}});
+    f->gravaICMS({{"RJ", 20}});
+    f->preparaSessao(senhaDaSessao);
+    for (const QString& resposta : respostas)
+      caixasDeTeste::enfileiraSenha(resposta == cancelar ? std::nullopt : std::optional<QString>(resposta));
+
+    QObject dono;
+    bool encontrou = false;
+    try {
+      const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+      encontrou = r.resultado == TResultadoConsulta::encontrado && r.aliquotaFCP == 2.0 && r.aliquotaInterna == 20.0;
+      QCOMPARE(consultasVivas(dono), 0);
+    } catch (const EDBEngineError& erro) {
+      QCOMPARE(erro.codigo(), codigoSenhaInvalida);
+      QVERIFY2(erro.mensagem().contains(QStringLiteral("TabFCPUFDest.db")), qPrintable(erro.mensagem()));
+      QCOMPARE(consultasVivas(dono), 1);
+    }
+    QCOMPARE(encontrou, encontra);
+    QList<TCaixaVista> esperadas;
+    for (int i = 0; i < pedidos; ++i)
+      esperadas.append({TTipoCaixa::senha, QStringLiteral("TabFCPUFDest.db")});
+    QCOMPARE(caixasDeTeste::vistas(), esperadas);
+  }
+
+  // After a Cancel the session still lacks the password: the next lookup asks again.
+  void depoisDeCancelarPedeDeNovo() {
+    f->gravaFCP({{"RJ", 2}});
+    f->gravaICMS({{"RJ", 20}});
+    f->preparaSessao(QStringLiteral("errada00"));
+    QObject dono;
+    caixasDeTeste::enfileiraSenha(std::nullopt);
+    QVERIFY_THROWS_EXCEPTION(EDBEngineError, consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")));
+    caixasDeTeste::enfileiraSenha(senhaTeste);
+    QCOMPARE(consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")).resultado,
+             TResultadoConsulta::encontrado);
+    QCOMPARE(caixasDeTeste::vistas().size(), 2);
+  }
+
+  void variasConsultasAbremCadaTabelaUmaVez() {
+    f->gravaFCP({{"BA", 0}, {"RJ", 2}, {"SE", 1}});
+    f->gravaICMS({{"BA", 20.5}, {"RJ", 20}, {"SE", 19}});
+    f->preparaSessao();
+    QObject dono;
+    const QStringList ufs{"RJ", "BA", "SE", "RJ", "AM", "SE"};
+    for (const QString& uf : ufs)
+      consultaAliquotasUFDest(&dono, f->pasta.path(), uf);
+    QCOMPARE(Session.aberturasDeTabela(), 2);
+    QCOMPARE(consultasVivas(dono), 0);
+    QCOMPARE(caixasDeTeste::vistas(), mensagens({mensagemFCP}));
+  }
+};
+
+QTEST_MAIN(TesteConsultaAliquotas)
+#include "TesteConsultaAliquotas.moc"
