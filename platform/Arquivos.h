@@ -12,9 +12,12 @@ public:
 };
 
 // The common application-data folder (XDG data home on Linux); nullopt when the system gives none.
+// On Linux the folder is made (mode 0700) when missing, as the XDG rules ask, whatever criar says.
 std::optional<QString> pastaDadosAplicacoesSistema(bool criar);
 // Full path of the running executable.
 QString caminhoExecutavel();
+// The root folder of the system drive ("/" on Linux, "C:/" on Windows).
+QString raizSistema();
 
 bool arquivoExiste(const QString& caminho); // a file, not a folder
 bool pastaExiste(const QString& caminho);
@@ -26,3 +29,6 @@ QString leTextoArquivo(const QString& caminho);
 // Replaces the file with texto in the system code page, without a mark: written to a temporary file in the same
 // folder and renamed over the target, so the file is either the old one or the new one.
 void gravaTextoArquivo(const QString& caminho, const QString& texto);
+
+// Tests: the path caminhoExecutavel answers from now on; an empty text restores the real one.
+void defineCaminhoExecutavel(const QString& caminho);

@@ -21,9 +21,13 @@ TEstadoCaixas& estado() {
 }
 
 // Boxes need the widget application; without one (a tool, a unit test) the text goes to stderr instead.
-bool temAplicacaoGrafica() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool temAplicacaoGrafica() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
-void caixaSemJanela(const QString& texto) { std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData()); }
+void caixaSemJanela(const QString& texto) {
+  std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+}
 
 void mostraCaixa(QMessageBox::Icon icone, const QString& texto) {
   QMessageBox caixa(icone, estado().titulo, texto, QMessageBox::Ok, QApplication::activeWindow());
@@ -33,9 +37,13 @@ void mostraCaixa(QMessageBox::Icon icone, const QString& texto) {
 }
 } // namespace
 
-void defineTituloAplicacao(const QString& titulo) { estado().titulo = titulo; }
+void defineTituloAplicacao(const QString& titulo) {
+  estado().titulo = titulo;
+}
 
-QString tituloAplicacao() { return estado().titulo; }
+QString tituloAplicacao() {
+  return estado().titulo;
+}
 
 void mostraMensagem(const QString& texto) {
   if (estado().teste) {
@@ -86,11 +94,17 @@ std::optional<QString> pedeSenha(const QString& nomeTabela) {
 }
 
 namespace caixasDeTeste {
-void ativa() { estado().teste = true; }
+void ativa() {
+  estado().teste = true;
+}
 
-void enfileiraSenha(std::optional<QString> resposta) { estado().senhas.enqueue(std::move(resposta)); }
+void enfileiraSenha(std::optional<QString> resposta) {
+  estado().senhas.enqueue(std::move(resposta));
+}
 
-QList<TCaixaVista> vistas() { return estado().vistas; }
+QList<TCaixaVista> vistas() {
+  return estado().vistas;
+}
 
 void limpa() {
   estado().vistas.clear();

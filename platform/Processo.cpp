@@ -22,4 +22,6 @@ void encerraPrograma() {
   std::exit(0);
 }
 
-void defineEncerramento(std::function<void()> encerramento) { encerramentoDeTeste() = std::move(encerramento); }
+void defineEncerramento(std::function<void()> encerramento) {
+  encerramentoDeTeste() = std::move(encerramento);
+}

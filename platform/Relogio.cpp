@@ -13,4 +13,6 @@ QDateTime agoraLocal() {
   return QDateTime::currentDateTime();
 }
 
-void defineRelogio(std::function<QDateTime()> relogio) { relogioDeTeste() = std::move(relogio); }
+void defineRelogio(std::function<QDateTime()> relogio) {
+  relogioDeTeste() = std::move(relogio);
+}

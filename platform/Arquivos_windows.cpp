@@ -1,0 +1,38 @@
+// Windows: the machine-wide application-data folder and the ANSI code page.
+#include "Arquivos.h"
+#include "CodificacaoSistema.h"
+
+#include <shlobj.h>
+#include <windows.h>
+
+std::optional<QString> pastaDadosAplicacoesSistema(bool criar) {
+  wchar_t caminho[MAX_PATH + 1] = {};
+  const int csidl = CSIDL_COMMON_APPDATA | (criar ? CSIDL_FLAG_CREATE : 0);
+  if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, caminho) != S_OK)
+    return std::nullopt;
+  return QString::fromWCharArray(caminho);
+}
+
+QString raizSistema() {
+  return QStringLiteral("C:/");
+}
+
+QByteArray codificaPaginaSistema(const QString& texto) {
+  if (texto.isEmpty())
+    return {};
+  // Flags 0: best-fit to a similar character, else the code page's default character.
+  const auto origem = reinterpret_cast<const wchar_t*>(texto.utf16());
+  const int n = WideCharToMultiByte(CP_ACP, 0, origem, int(texto.size()), nullptr, 0, nullptr, nullptr);
+  QByteArray bytes(n, '\0');
+  WideCharToMultiByte(CP_ACP, 0, origem, int(texto.size()), bytes.data(), n, nullptr, nullptr);
+  return bytes;
+}
+
+QString decodificaPaginaSistema(const QByteArray& bytes) {
+  if (bytes.isEmpty())
+    return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+  std::wstring texto(size_t(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.constData(), int(bytes.size()), texto.data(), n);
+  return QString::fromStdWString(texto);
+}

@@ -1,0 +1,147 @@
+// The three boxes: real Qt dialogs with our title and texts, and the seam that answers them in tests.
+#include "Caixas.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+// Runs acao on the modal box once it is up (the caller then blocks in exec()).
+void quandoAbrir(std::function<void(QWidget*)> acao) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, acao] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      acao(modal);
+    }
+  });
+  timer->start(10);
+}
+} // namespace
+
+class TesteCaixas : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { defineTituloAplicacao(QStringLiteral("Título da aplicação")); }
+
+  void textoCaixaErro_data() {
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("letra") << "Erro ao solicitar a pasta"
+                           << "Erro ao solicitar a pasta.";
+    QTest::newRow("ponto") << "Erro."
+                           << "Erro.";
+    QTest::newRow("exclamação") << "Erro!"
+                                << "Erro!";
+    QTest::newRow("aspa (abaixo do ponto)") << "'x'"
+                                            << "'x'";
+    QTest::newRow("barra (acima do ponto)") << "a/"
+                                            << "a/.";
+    QTest::newRow("dígito") << "erro 2108"
+                            << "erro 2108.";
+    QTest::newRow("vazia") << ""
+                           << "";
+  }
+  void textoCaixaErro() {
+    QFETCH(QString, mensagem);
+    QFETCH(QString, texto);
+    QCOMPARE(::textoCaixaErro(mensagem), texto);
+  }
+
+  void mensagemReal() {
+    QString titulo, texto;
+    QMessageBox::Icon icone = QMessageBox::Warning;
+    Qt::TextFormat formato = Qt::RichText;
+    quandoAbrir([&](QWidget* w) {
+      auto* caixa = qobject_cast<QMessageBox*>(w);
+      QVERIFY(caixa);
+      titulo = caixa->windowTitle();
+      texto = caixa->text();
+      icone = caixa->icon();
+      formato = caixa->textFormat();
+      QCOMPARE(caixa->buttons().size(), 1);
+      caixa->button(QMessageBox::Ok)->click();
+    });
+    mostraMensagem(QStringLiteral("<b>Não</b> foi localizada"));
+    QCOMPARE(titulo, QStringLiteral("Título da aplicação"));
+    QCOMPARE(texto, QStringLiteral("<b>Não</b> foi localizada"));
+    QCOMPARE(icone, QMessageBox::NoIcon);
+    QCOMPARE(formato, Qt::PlainText); // text from outside is never read as markup
+  }
+
+  void erroReal() {
+    QString titulo, texto;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    quandoAbrir([&](QWidget* w) {
+      auto* caixa = qobject_cast<QMessageBox*>(w);
+      QVERIFY(caixa);
+      titulo = caixa->windowTitle();
+      texto = caixa->text();
+      icone = caixa->icon();
+      caixa->button(QMessageBox::Ok)->click();
+    });
+    mostraErro(QStringLiteral("Erro ao solicitar a pasta"));
+    QCOMPARE(titulo, QStringLiteral("Título da aplicação"));
+    QCOMPARE(texto, QStringLiteral("Erro ao solicitar a pasta."));
+    QCOMPARE(icone, QMessageBox::Critical);
+  }
+
+  void senhaReal_data() {
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancelar") << false;
+  }
+  void senhaReal() {
+    QFETCH(bool, aceita);
+    QLineEdit::EchoMode eco = QLineEdit::Normal;
+    QStringList botoes;
+    quandoAbrir([&](QWidget* w) {
+      auto* campo = w->findChild<QLineEdit*>();
+      QVERIFY(campo);
+      eco = campo->echoMode();
+      QTest::keyClicks(campo, QStringLiteral("segredo"));
+      for (auto* b : w->findChildren<QPushButton*>())
+        botoes << b->text();
+      auto* dialogo = qobject_cast<QDialog*>(w);
+      aceita ? dialogo->accept() : dialogo->reject();
+    });
+    const std::optional<QString> senha = pedeSenha(QStringLiteral("TabFCPUFDest"));
+    QCOMPARE(eco, QLineEdit::Password);
+    botoes.sort();
+    QCOMPARE(botoes, (QStringList{"Cancelar", "OK"}));
+    QCOMPARE(senha, aceita ? std::optional<QString>(QStringLiteral("segredo")) : std::nullopt);
+  }
+
+  // Last: once the seam is on it stays on for the process.
+  void seamRespondeEAnota() {
+    caixasDeTeste::ativa();
+    caixasDeTeste::limpa();
+    caixasDeTeste::enfileiraSenha(QStringLiteral("abc"));
+    caixasDeTeste::enfileiraSenha(std::nullopt);
+    mostraMensagem(QStringLiteral("m"));
+    mostraErro(QStringLiteral("e"));
+    QCOMPARE(pedeSenha(QStringLiteral("T1")), std::optional<QString>(QStringLiteral("abc")));
+    QCOMPARE(pedeSenha(QStringLiteral("T2")), std::nullopt);
+    QCOMPARE(pedeSenha(QStringLiteral("T3")), std::nullopt); // none queued: Cancel
+    using caixasDeTeste::TTipoCaixa;
+    const QList<caixasDeTeste::TCaixaVista> esperado{{TTipoCaixa::mensagem, "m"},
+                                                     {TTipoCaixa::erro, "e."},
+                                                     {TTipoCaixa::senha, "T1"},
+                                                     {TTipoCaixa::senha, "T2"},
+                                                     {TTipoCaixa::senha, "T3"}};
+    QVERIFY(caixasDeTeste::vistas() == esperado);
+    caixasDeTeste::limpa();
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+  }
+};
+
+QTEST_MAIN(TesteCaixas)
+#include "TesteCaixas.moc"
