@@ -15,6 +15,9 @@ struct TTabelaAberta {
   QString arquivo;    // the file as found in the folder
   QString nomeTabela; // the table's name inside the file
   TBaseSqlCipher base;
+  // Statements prepared on this connection, kept for the next query with the same text. Declared after the
+  // connection so that they are finalized before it closes.
+  std::map<QByteArray, std::unique_ptr<TInstrucaoSqlCipher>> instrucoes;
 };
 
 class TConexoesTabelas {

@@ -87,14 +87,27 @@ void TQuery::Open() {
         codigoBaseSqlCipher + (rc & 0xFF),
         {tabela.base.mensagemErro(), QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(tabela.arquivo)});
   };
-  TInstrucaoSqlCipher consulta;
-  QByteArray resto;
-  int rc = consulta.prepara(tabela.base.handle(), sql.toUtf8(), &resto);
-  if (rc != SQLITE_OK)
-    throw erro(rc);
-  if (!resto.trimmed().isEmpty() && resto.trimmed() != ";")
-    throw EDBEngineError(codigoInstrucaoNaoSuportada,
-                         {QStringLiteral("Apenas uma instrução SQL por consulta."), estado_->sql.simplified()});
+  // Prepared once per connection and text, then reused: the lookup runs the same two statements every time.
+  const QByteArray textoSql = sql.toUtf8();
+  auto preparada = tabela.instrucoes.find(textoSql);
+  if (preparada == tabela.instrucoes.end()) {
+    auto nova = std::make_unique<TInstrucaoSqlCipher>();
+    QByteArray resto;
+    const int rc = nova->prepara(tabela.base.handle(), textoSql, &resto);
+    if (rc != SQLITE_OK)
+      throw erro(rc);
+    if (!resto.trimmed().isEmpty() && resto.trimmed() != ";")
+      throw EDBEngineError(codigoInstrucaoNaoSuportada,
+                           {QStringLiteral("Apenas uma instrução SQL por consulta."), estado_->sql.simplified()});
+    preparada = tabela.instrucoes.emplace(textoSql, std::move(nova)).first;
+  }
+  TInstrucaoSqlCipher& consulta = *preparada->second;
+  // However this ends, the statement is left ready for the next query and holds no read lock.
+  struct TReinicia {
+    TInstrucaoSqlCipher& instrucao;
+    ~TReinicia() { instrucao.reinicia(); }
+  } reinicia{consulta};
+  int rc = SQLITE_OK;
 
   for (const QString& nome : estado_->nomesParametros) {
     const int indice = consulta.indiceParametro(QByteArray(":") + nome.toUtf8());

@@ -47,6 +47,11 @@ public:
   int ligaTexto(int indice, const QString& valor); // indice is 1-based
   int ligaNulo(int indice) { return sqlite3_bind_null(st_, indice); }
   int passo() { return sqlite3_step(st_); }
+  // Ready to run again: the read ended and the bindings cleared.
+  void reinicia() {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+  }
 
   int colunas() const { return sqlite3_column_count(st_); }
   QString nomeColuna(int coluna) const;   // coluna is 0-based
