@@ -10,7 +10,9 @@
 
 namespace {
 
-bool ehDigito(char c) { return c >= '0' && c <= '9'; }
+bool ehDigito(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The parts of an accepted text; each view holds only digits.
 struct TNumeroLido {

@@ -3,8 +3,8 @@
 #include "UTextoValor.h"
 
 const std::array<std::string_view, quantidadeUFs> UFs = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
-                                                          "MA", "MT", "MS", "MG", "PR", "PB", "PA", "PE", "PI",
-                                                          "RJ", "RN", "RS", "RO", "RR", "SC", "SE", "SP", "TO"};
+                                                         "MA", "MT", "MS", "MG", "PR", "PB", "PA", "PE", "PI",
+                                                         "RJ", "RN", "RS", "RO", "RR", "SC", "SE", "SP", "TO"};
 
 const std::array<std::int32_t, quantidadeUFs> cUFs = {12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 41,
                                                       25, 15, 26, 22, 33, 24, 43, 11, 14, 42, 28, 35, 17};

@@ -21,8 +21,8 @@ struct TExpansao {
 // The magnitude with 18 significant digits, correctly rounded; to_chars never reads the C locale.
 TExpansao expandeMagnitude(long double magnitude) {
   char texto[64];
-  const auto r = std::to_chars(texto, texto + sizeof texto, magnitude, std::chars_format::scientific,
-                               digitosExpansao - 1);
+  const auto r =
+      std::to_chars(texto, texto + sizeof texto, magnitude, std::chars_format::scientific, digitosExpansao - 1);
   // texto is "d.ddddddddddddddddde[+-]x..."
   TExpansao e{};
   e.digitos[0] = texto[0];
@@ -36,7 +36,9 @@ TExpansao expandeMagnitude(long double magnitude) {
   return e;
 }
 
-std::string textoZero(char separadorDecimal) { return std::string("0") + separadorDecimal + "00"; }
+std::string textoZero(char separadorDecimal) {
+  return std::string("0") + separadorDecimal + "00";
+}
 
 } // namespace
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "UPrecisaoEstendida.h"
 #include "UEstados.h"
+#include "UPrecisaoEstendida.h"
 #include "UTextoValor.h"
 
 namespace {
@@ -11,7 +11,9 @@ namespace {
 constexpr std::int32_t cUFES = 32;
 constexpr long double cem = 100.0L;
 
-long double estendido(double valor) { return static_cast<long double>(valor); }
+long double estendido(double valor) {
+  return static_cast<long double>(valor);
+}
 
 } // namespace
 

@@ -21,12 +21,12 @@ public:
 double converteCampoValor(std::string_view textoCampo, char separadorDecimal);
 
 struct TPedidoCalculo {
-  std::string ufRem;         // selected abbreviations, e.g. "SP"
+  std::string ufRem; // selected abbreviations, e.g. "SP"
   std::string ufDest;
-  std::string textoFrete;    // the fields' texts as they stand
+  std::string textoFrete; // the fields' texts as they stand
   std::string textoProdutos;
-  std::string anoAtual;      // four digits
-  double aliquotaFCP = 0;    // percent, from the rate tables
+  std::string anoAtual;   // four digits
+  double aliquotaFCP = 0; // percent, from the rate tables
   double aliquotaInterna = 0;
   char separadorDecimal = ',';
 };

@@ -9,7 +9,9 @@ EConvertError::EConvertError(const std::string& texto)
 
 namespace {
 
-bool ehDigito(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool ehDigito(char32_t c) {
+  return c >= U'0' && c <= U'9';
+}
 
 } // namespace
 

@@ -21,7 +21,9 @@ void exige(bool condicao, const char* oQue) {
   }
 }
 
-bool ehDigito(char c) { return c >= '0' && c <= '9'; }
+bool ehDigito(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::regex gramatica(char separador) {
   const std::string s = separador == '.' ? "\\." : ",";
@@ -127,8 +129,8 @@ void verificaLimpeza(std::string_view texto) {
   exige(k == numero.size(), "nothing else kept");
 
   const std::string_view aparado = apara(texto);
-  exige(aparado.empty() || (static_cast<unsigned char>(aparado.front()) > 0x20 &&
-                            static_cast<unsigned char>(aparado.back()) > 0x20),
+  exige(aparado.empty() ||
+            (static_cast<unsigned char>(aparado.front()) > 0x20 && static_cast<unsigned char>(aparado.back()) > 0x20),
         "trimmed ends");
   exige(aparado.data() >= texto.data() && aparado.data() + aparado.size() <= texto.data() + texto.size(), "substring");
 }
@@ -137,8 +139,7 @@ void verificaFiltro(char32_t tecla, std::string_view texto) {
   const bool aceita = filtraTeclaValor(tecla, texto);
   const bool separador = tecla == U',' || tecla == U'.';
   const bool temSeparador = texto.find_first_of(",.") != std::string_view::npos;
-  const bool esperado =
-      (tecla >= U'0' && tecla <= U'9') || tecla == teclaBackspace || (separador && !temSeparador);
+  const bool esperado = (tecla >= U'0' && tecla <= U'9') || tecla == teclaBackspace || (separador && !temSeparador);
   exige(aceita == esperado, "key filter");
 }
 

@@ -20,5 +20,6 @@ const testing::Environment* const ambiente = testing::AddGlobalTestEnvironment(n
 TEST(AmbienteLocale, localeDaJanelaEstaAtivo) {
   char texto[16];
   std::snprintf(texto, sizeof texto, "%.1f", 1.5);
-  EXPECT_EQ(std::string(texto), "1,5") << "the pt_BR.UTF-8 locale is missing (scripts/instala-dependencias.sh makes it)";
+  EXPECT_EQ(std::string(texto), "1,5")
+      << "the pt_BR.UTF-8 locale is missing (scripts/instala-dependencias.sh makes it)";
 }

@@ -25,7 +25,7 @@ const TCasoAceito aceitos[] = {
     {"+7", 7},
     {"12   ", 12},
     {"  1,5E2  ", 150},
-    {"1E", 1},           // the exponent's digits may be missing
+    {"1E", 1}, // the exponent's digits may be missing
     {"1e+", 1},
     {"1e-", 1},
     {",e", 0},
@@ -40,7 +40,7 @@ const TCasoAceito aceitos[] = {
     {"1e308", 1e308},
     {"1,79769313486231e308", 1.79769313486231e308},
     {"4,9406564584124654e-324", 4.9406564584124654e-324},
-    {"1e-400", 0},       // too small for a double: zero
+    {"1e-400", 0}, // too small for a double: zero
     {"1e-99999999999999999999999", 0},
     // More digits than the exact path holds, and exponents beyond its table.
     {"0,1000000000000000000000000000001", 0.1},
@@ -52,22 +52,23 @@ const TCasoAceito aceitos[] = {
 };
 
 const std::string recusados[] = {
-    "12.5",        // the other separator
-    "1.234,56",    // thousands separator
-    "",            // empty
-    "   ",         // blanks only
-    "-",           // a lone sign
+    "12.5",     // the other separator
+    "1.234,56", // thousands separator
+    "",         // empty
+    "   ",      // blanks only
+    "-",        // a lone sign
     "+",
     "+-1",
     "--1",
-    "1,2,3",       // a second separator
-    "R$ 5",        // currency sign
-    "1 000",       // inner blank
-    "\t12",        // only U+0020 counts as a blank
+    "1,2,3", // a second separator
+    "R$ 5",  // currency sign
+    "1 000", // inner blank
+    "\t12",  // only U+0020 counts as a blank
     "12\t",
     "12\n",
-    "\u00a0" "12",
-    "e5",          // an exponent needs a digit or a separator before it
+    "\u00a0"
+    "12",
+    "e5", // an exponent needs a digit or a separator before it
     "-e5",
     "1e5e5",
     "1e5,",
@@ -78,11 +79,11 @@ const std::string recusados[] = {
     "nan",
     "12a",
     "12,5 x",
-    "1e400",       // beyond the finite double range
+    "1e400", // beyond the finite double range
     "-1e400",
     "1,8e308",
     "1e99999999999999999999999",
-    "1e5000",      // beyond extended precision too
+    "1e5000",       // beyond extended precision too
     "\u0661\u0662", // digits of another script
 };
 
@@ -99,7 +100,8 @@ TEST_P(ConverteValorAceito, valor) {
   EXPECT_EQ(std::signbit(valor), std::signbit(caso.valor)) << "[" << texto << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ConverteValorAceito, testing::Combine(testing::ValuesIn(aceitos), testing::Values(',', '.')));
+INSTANTIATE_TEST_SUITE_P(Casos, ConverteValorAceito,
+                         testing::Combine(testing::ValuesIn(aceitos), testing::Values(',', '.')));
 
 class ConverteValorRecusado : public testing::TestWithParam<std::tuple<std::string, char>> {};
 
@@ -121,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, ConverteValorRecusado,
 TEST(ConverteValor, zeroNegativoEMensagemComBytesNulos) {
   EXPECT_TRUE(std::signbit(converteValor("-0", ',')));
   EXPECT_TRUE(std::signbit(converteValor("-,", ',')));
-  const std::string comNulo("1\0" "2", 3);
+  const std::string comNulo("1\0"
+                            "2",
+                            3);
   try {
     converteValor(comNulo, ',');
     ADD_FAILURE();

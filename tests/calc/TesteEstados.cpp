@@ -54,7 +54,9 @@ struct TCasoUfToCuf {
 
 class UfToCuf : public testing::TestWithParam<TCasoUfToCuf> {};
 
-TEST_P(UfToCuf, codigo) { EXPECT_EQ(ufToCuf(GetParam().texto), GetParam().codigo) << "[" << GetParam().texto << "]"; }
+TEST_P(UfToCuf, codigo) {
+  EXPECT_EQ(ufToCuf(GetParam().texto), GetParam().codigo) << "[" << GetParam().texto << "]";
+}
 
 INSTANTIATE_TEST_SUITE_P(Casos, UfToCuf,
                          testing::Values(TCasoUfToCuf{"SP", 35}, TCasoUfToCuf{"ES", 32}, TCasoUfToCuf{"TO", 17},

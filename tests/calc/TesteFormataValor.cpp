@@ -19,13 +19,13 @@ const TCasoFormato formatos[] = {
     {18, "18,00"},
     {2.5, "2,50"},
     {0.04, "0,04"},
-    {0.125, "0,13"},  // a half goes away from zero in the text
+    {0.125, "0,13"}, // a half goes away from zero in the text
     {0.005, "0,01"},
     {0.004, "0,00"},
     {-0.004, "0,00"}, // shows zero: no sign
     {-0.005, "-0,01"},
-    {2.675, "2,67"},  // the double lies just below 2.675
-    {1.005, "1,00"},  // and just below 1.005
+    {2.675, "2,67"}, // the double lies just below 2.675
+    {1.005, "1,00"}, // and just below 1.005
     {9.995, "9,99"},
     {0.999, "1,00"},
     {0.0999, "0,10"},
@@ -35,7 +35,7 @@ const TCasoFormato formatos[] = {
     {12345678, "12345678,00"},
     {99999999, "99999999,00"},
     {99999999.4, "99999999,00"},
-    {99999999.5, "1E08"},        // from half a unit below one hundred million
+    {99999999.5, "1E08"}, // from half a unit below one hundred million
     {100000000, "1E08"},
     {112345678, "1,1234568E08"},
     {199999998, "2E08"},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ArredondaCentavos,
                          testing::Values(TCasoCentavos{37.0368, 3704, "37,04"}, TCasoCentavos{24.6912, 2469, "24,69"},
                                          TCasoCentavos{0.125, 12, "0,12"}, TCasoCentavos{0.375, 38, "0,38"},
                                          TCasoCentavos{0.625, 62, "0,62"}, TCasoCentavos{-0.125, -12, "-0,12"},
-                                         TCasoCentavos{0.005, 1, "0,01"},  // stored a little above the half
+                                         TCasoCentavos{0.005, 1, "0,01"},   // stored a little above the half
                                          TCasoCentavos{1.005, 100, "1,00"}, // stored a little below
                                          TCasoCentavos{2.675, 267, "2,67"}, TCasoCentavos{110, 11000, "110,00"},
                                          TCasoCentavos{-0.001, 0, "0,00"},

@@ -28,7 +28,8 @@ struct TCasoAliquota {
 class AliqInterestadual : public testing::TestWithParam<TCasoAliquota> {};
 
 TEST_P(AliqInterestadual, par) {
-  EXPECT_EQ(aliquota(GetParam().rem, GetParam().dest), GetParam().aliquota) << GetParam().rem << "->" << GetParam().dest;
+  EXPECT_EQ(aliquota(GetParam().rem, GetParam().dest), GetParam().aliquota)
+      << GetParam().rem << "->" << GetParam().dest;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Every ordered pair of the table, against the rule stated by state names rather than by code digits.
 TEST(AliqInterestadual, todosOsPares) {
   const std::initializer_list<std::string_view> remetentesDe7 = {"MG", "RJ", "SP", "PR", "SC", "RS"};
-  const std::initializer_list<std::string_view> destinosDe7 = {"RO", "AC", "AM", "RR", "PA", "AP", "TO", "MA", "PI", "CE", "RN",
-                                                                "PB", "PE", "AL", "SE", "BA", "MS", "MT", "GO", "DF", "ES"};
+  const std::initializer_list<std::string_view> destinosDe7 = {"RO", "AC", "AM", "RR", "PA", "AP", "TO",
+                                                               "MA", "PI", "CE", "RN", "PB", "PE", "AL",
+                                                               "SE", "BA", "MS", "MT", "GO", "DF", "ES"};
   int quantosSete = 0;
   for (const auto rem : UFs) {
     for (const auto dest : UFs) {
@@ -77,10 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, PercPartilhaDoAno,
                          testing::Values(TCasoAno{"2016", 40, 1}, TCasoAno{"2017", 60, 2}, TCasoAno{"2018", 80, 3},
                                          TCasoAno{"2019", 100, 4},
                                          // After 2019 the destination keeps the whole difference.
-                                         TCasoAno{"2020", 100, 4}, TCasoAno{"2026", 100, 4},
-                                         TCasoAno{"9999", 100, 4}, TCasoAno{"2015", 0, 0},
-                                         TCasoAno{"1999", 0, 0}, TCasoAno{"0000", 0, 0}, TCasoAno{"", 0, 0},
-                                         TCasoAno{"20x6", 0, 0}));
+                                         TCasoAno{"2020", 100, 4}, TCasoAno{"2026", 100, 4}, TCasoAno{"9999", 100, 4},
+                                         TCasoAno{"2015", 0, 0}, TCasoAno{"1999", 0, 0}, TCasoAno{"0000", 0, 0},
+                                         TCasoAno{"", 0, 0}, TCasoAno{"20x6", 0, 0}));
 
 TEST(ItensDasListas, aliquotaInterestadual) {
   EXPECT_EQ(itemAliqInterEst(4), 1);
@@ -133,6 +134,7 @@ TEST(CalculaPartilha, diferencaNegativa) {
 TEST(CalculaTotalNFe, somaEmPrecisaoEstendida) {
   EXPECT_EQ(calculaTotalNFe(50, 1000), 1050);
   EXPECT_EQ(calculaTotalNFe(0, 1000), 1000);
-  EXPECT_EQ(calculaTotalNFe(0.1, 0.2), static_cast<double>(static_cast<long double>(0.1) + static_cast<long double>(0.2)));
+  EXPECT_EQ(calculaTotalNFe(0.1, 0.2),
+            static_cast<double>(static_cast<long double>(0.1) + static_cast<long double>(0.2)));
   EXPECT_EQ(calculaTotalNFe(99999999, 99999999), 199999998);
 }

@@ -28,11 +28,13 @@ std::string digita(std::u32string teclas, std::string texto = "") {
 
 TEST(FiltraTeclaValor, digitandoNoCampo) {
   EXPECT_EQ(digita(U"12,5"), "12,5");
-  EXPECT_EQ(digita(U"12,5,."), "12,5");         // a second separator of either kind is discarded
-  EXPECT_EQ(digita(U"1a -2"), "12");             // letters, blanks and signs are discarded
-  EXPECT_EQ(digita(U"12,5\b\b"), "12");          // backspace reaches the field
-  EXPECT_EQ(digita(U".5,0"), ".50");             // a point first makes the point the separator
-  EXPECT_EQ(digita(U"1\r\n\t\x1b" U"2"), "12"); // Enter, tab, Esc and other control characters
+  EXPECT_EQ(digita(U"12,5,."), "12,5"); // a second separator of either kind is discarded
+  EXPECT_EQ(digita(U"1a -2"), "12");    // letters, blanks and signs are discarded
+  EXPECT_EQ(digita(U"12,5\b\b"), "12"); // backspace reaches the field
+  EXPECT_EQ(digita(U".5,0"), ".50");    // a point first makes the point the separator
+  EXPECT_EQ(digita(U"1\r\n\t\x1b"
+                   U"2"),
+            "12"); // Enter, tab, Esc and other control characters
 }
 
 TEST(FiltraTeclaValor, teclasIsoladas) {
@@ -59,23 +61,33 @@ struct TCasoTexto {
 
 class SomenteNumero : public testing::TestWithParam<TCasoTexto> {};
 
-TEST_P(SomenteNumero, extrai) { EXPECT_EQ(somenteNumero(GetParam().entrada), GetParam().saida); }
+TEST_P(SomenteNumero, extrai) {
+  EXPECT_EQ(somenteNumero(GetParam().entrada), GetParam().saida);
+}
 
 INSTANTIATE_TEST_SUITE_P(Casos, SomenteNumero,
                          testing::Values(TCasoTexto{"R$ 1050,00", "1050,00"}, TCasoTexto{"-12", "12"},
-                                         TCasoTexto{"abc", ""}, TCasoTexto{"", ""},
-                                         TCasoTexto{"1.234,56", "1.234,56"}, TCasoTexto{"R$ -3,20", "3,20"},
-                                         TCasoTexto{"1e3", "13"}, TCasoTexto{" 12 345 ", "12345"},
-                                         TCasoTexto{"\u0661\u0662\uFF13,5", ",5"}, TCasoTexto{"R$ 1E08", "108"}));
+                                         TCasoTexto{"abc", ""}, TCasoTexto{"", ""}, TCasoTexto{"1.234,56", "1.234,56"},
+                                         TCasoTexto{"R$ -3,20", "3,20"}, TCasoTexto{"1e3", "13"},
+                                         TCasoTexto{" 12 345 ", "12345"}, TCasoTexto{"\u0661\u0662\uFF13,5", ",5"},
+                                         TCasoTexto{"R$ 1E08", "108"}));
 
 class Apara : public testing::TestWithParam<TCasoTexto> {};
 
-TEST_P(Apara, removeBrancosEControlesDasPontas) { EXPECT_EQ(apara(GetParam().entrada), GetParam().saida); }
+TEST_P(Apara, removeBrancosEControlesDasPontas) {
+  EXPECT_EQ(apara(GetParam().entrada), GetParam().saida);
+}
 
 INSTANTIATE_TEST_SUITE_P(Casos, Apara,
-                         testing::Values(TCasoTexto{" \t12\n ", "12"}, TCasoTexto{"\x01" "a b\x1f", "a b"},
+                         testing::Values(TCasoTexto{" \t12\n ", "12"},
+                                         TCasoTexto{"\x01"
+                                                    "a b\x1f",
+                                                    "a b"},
                                          TCasoTexto{"   ", ""}, TCasoTexto{"", ""},
-                                         TCasoTexto{"\u00a0" "5\u00a0", "\u00a0" "5\u00a0"},
+                                         TCasoTexto{"\u00a0"
+                                                    "5\u00a0",
+                                                    "\u00a0"
+                                                    "5\u00a0"},
                                          TCasoTexto{"\u00e9 ", "\u00e9"}));
 
 TEST(EConvertError, mensagemComOTextoComoVeio) {
