@@ -65,7 +65,7 @@ void TConexoesTabelas::aplicaPastaPrivada() {
   sqlite3_free(sqlite3_temp_directory);
   sqlite3_temp_directory = nullptr;
   if (!privateDir.isEmpty())
-    sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(QDir(privateDir).absolutePath()).constData());
+    sqlite3_temp_directory = sqlite3_mprintf("%s", QDir(privateDir).absolutePath().toUtf8().constData());
 }
 
 void TConexoesTabelas::definePastaPrivada(const QString& pasta) {

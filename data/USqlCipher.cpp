@@ -11,9 +11,10 @@ TBaseSqlCipher& TBaseSqlCipher::operator=(TBaseSqlCipher&& outra) noexcept {
   return *this;
 }
 
+// SQLite takes file names in UTF-8 on every system.
 int TBaseSqlCipher::abreSomenteLeitura(const QString& arquivo) {
   fecha();
-  return sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+  return sqlite3_open_v2(arquivo.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
 }
 
 int TBaseSqlCipher::abreMemoria() {

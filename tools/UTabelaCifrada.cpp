@@ -54,8 +54,8 @@ void exigeCifra(sqlite3* db, const QString& caminho) {
 void escreveBase(const QString& arquivo, const QString& caminho, const QString& tabela, const QString& campoValor,
                  const QList<TLinhaTabela>& linhas, const QString& senha) {
   sqlite3* bruto = nullptr;
-  const int rc = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &bruto,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc =
+      sqlite3_open_v2(arquivo.toUtf8().constData(), &bruto, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   TBase db(bruto);
   if (rc != SQLITE_OK)
     falhaBase(caminho, db.get());

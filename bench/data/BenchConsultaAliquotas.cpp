@@ -43,7 +43,7 @@ void iniciaSessao() {
 // Bare SQLCipher: one table file opened read-only with the key.
 sqlite3* abreComChave(const QString& arquivo) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(tabelas().pasta.filePath(arquivo)).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(tabelas().pasta.filePath(arquivo).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
   const QByteArray chave = senha.toUtf8();
   sqlite3_key(db, chave.constData(), int(chave.size()));
   return db;

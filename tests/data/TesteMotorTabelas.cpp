@@ -215,6 +215,22 @@ private slots:
              codigoNomeAmbiguo);
   }
 
+  // The folder below the executable may hold any letters: file names reach the engine whole.
+  void pastaComAcentos() {
+    const QString pasta = f->pasta.filePath(QStringLiteral("Cálculo ção"));
+    QVERIFY(QDir().mkpath(pasta));
+    gravaTabelaAliquotas(QDir(pasta).filePath(QStringLiteral("TabFCPUFDest.db")), QStringLiteral("aliquotaFCP"),
+                         {{"RJ", 2}}, senhaTeste);
+    gravaTabelaAliquotas(QDir(pasta).filePath(QStringLiteral("TabICMSUFDest.db")), QStringLiteral("aliquotaInterna"),
+                         {{"RJ", 20}}, senhaTeste);
+    f->preparaSessao();
+    Session.setPrivateDir(pasta);
+    QObject dono;
+    const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, pasta, QStringLiteral("RJ"));
+    QCOMPARE(r.resultado, TResultadoConsulta::encontrado);
+    QCOMPARE(r.aliquotaInterna, 20.0);
+  }
+
   // The engine never writes a table, and leaves no file of its own beside them.
   void somenteLeitura() {
     preparaTabelasComuns();
