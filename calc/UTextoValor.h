@@ -30,7 +30,8 @@ std::string_view apara(std::string_view texto);
 // The number written in texto, or EConvertError. Beyond the finite double range is an error too.
 double converteValor(std::string_view texto, char separadorDecimal);
 
-// Fixed text with two decimals and at most eight significant digits ("1050,00", "1E08").
+// Fixed text with two decimals and at most eight significant digits ("1050,00", "1E08"), rounded from
+// the value's 18-significant-digit expansion, a half away from zero. Infinities and NaN write as INF, -INF, NAN.
 std::string formataValor(long double valor, char separadorDecimal);
 // "R$ " + formataValor.
 std::string formataMoeda(long double valor, char separadorDecimal);
