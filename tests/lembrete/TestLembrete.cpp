@@ -1,4 +1,5 @@
 // The destination-state reminder shown on leaving: its layout, its keys and that it frees itself.
+#include "UEstados.h"
 #include "UFontes.h"
 #include "UInformacaoUFDestinatario.h"
 
@@ -14,7 +15,9 @@ namespace {
 const QString textoMensagem =
     QStringLiteral("Na aba '1-ICMS', no campo 'UF ICMS ST devido na operação', selecione a seguinte UF:");
 
-void processaExclusoesPendentes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void processaExclusoesPendentes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 } // namespace
 
 class TestLembrete : public QObject {
@@ -27,6 +30,9 @@ private slots:
   void controles();
   void soOBotaoTomaOFoco();
   void mostraAUFAoAbrir();
+  void frasePermaneceNumaLinha();
+  void siglaInteira_data();
+  void siglaInteira();
   void centradoNaTela();
   void escNaoFaz();
   void fechaComOK_data();
@@ -35,7 +41,9 @@ private slots:
   void liberadoComODonoSeODonoSaiAntes();
 };
 
-void TestLembrete::initTestCase() { carregaFontes(); }
+void TestLembrete::initTestCase() {
+  carregaFontes();
+}
 
 void TestLembrete::janela() {
   QWidget janelaDona;
@@ -121,6 +129,38 @@ void TestLembrete::mostraAUFAoAbrir() {
   dialogo->close();
 }
 
+void TestLembrete::frasePermaneceNumaLinha() {
+  QWidget janelaDona;
+  auto* dialogo = new TfrmUFDest(&janelaDona);
+  auto* lblMensagem = dialogo->findChild<QLabel*>("lblMensagem");
+  QVERIFY(lblMensagem);
+  QCOMPARE(lblMensagem->size(), QSize(548, 18));
+  QVERIFY2(lblMensagem->heightForWidth(lblMensagem->width()) <= lblMensagem->height(),
+           qPrintable(QString::number(lblMensagem->heightForWidth(lblMensagem->width()))));
+  QVERIFY(QFontMetricsF(lblMensagem->font()).horizontalAdvance(textoMensagem) <= lblMensagem->width());
+}
+
+void TestLembrete::siglaInteira_data() {
+  QTest::addColumn<QString>("uf");
+  for (std::string_view uf : UFs)
+    QTest::newRow(uf.data()) << QString::fromLatin1(uf.data(), qsizetype(uf.size()));
+}
+
+void TestLembrete::siglaInteira() {
+  QFETCH(QString, uf);
+  QWidget janelaDona;
+  auto* dialogo = new TfrmUFDest(&janelaDona);
+  auto* lblUFDestinatario = dialogo->findChild<QLabel*>("lblUFDestinatario");
+  dialogo->xUFDestinatario = uf;
+  dialogo->show();
+  QCOMPARE(lblUFDestinatario->text(), uf);
+  QCOMPARE(lblUFDestinatario->pos(), QPoint(560, 6));
+  QVERIFY(dialogo->rect().contains(lblUFDestinatario->geometry()));
+  QVERIFY2(QFontMetricsF(lblUFDestinatario->font()).horizontalAdvance(uf) <= lblUFDestinatario->width(),
+           qPrintable(QString::number(lblUFDestinatario->width())));
+  dialogo->close();
+}
+
 void TestLembrete::centradoNaTela() {
   QWidget janelaDona;
   janelaDona.setGeometry(10, 10, 200, 100); // off the centre, so centring over the owner would show
@@ -157,8 +197,8 @@ void TestLembrete::fechaComOK_data() {
   QTest::addColumn<bool>("noDialogo"); // the key goes to the dialog rather than to the focused button
 
   QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
-  QTest::newRow("Enter do teclado numérico") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                             << false;
+  QTest::newRow("Enter do teclado numérico")
+      << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false;
   QTest::newRow("Enter no diálogo") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
   QTest::newRow("Alt+O") << int(Qt::Key_O) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
   QTest::newRow("espaço") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false;
@@ -195,7 +235,7 @@ void TestLembrete::fechaComOK() {
   QVERIFY(pressionou);
   QVERIFY(!esgotou);
   QCOMPARE(resultado, int(QDialog::Rejected)); // closing ends the modal wait with the cancel result
-  QVERIFY(dialogo); // freed only when the event loop next runs
+  QVERIFY(dialogo);                            // freed only when the event loop next runs
   processaExclusoesPendentes();
   QVERIFY(!dialogo);
 }
