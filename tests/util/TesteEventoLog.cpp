@@ -1,0 +1,130 @@
+// The event log: one line appended per call, earlier lines kept, every break CR LF, the old log whole on failure.
+#include "AmbienteUtil.h"
+#include "Arquivos.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+const QByteArray entrada = "05/03/2016 14:07:09 - Não foi localizada uma tabela do banco de dados!\r\n";
+const QString mensagem = QStringLiteral("Não foi localizada uma tabela do banco de dados!");
+} // namespace
+
+class TesteEventoLog : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    ambiente_ = std::make_unique<TAmbienteUtil>();
+    QVERIFY(QDir().mkpath(pastaApp()));
+  }
+  void cleanup() { ambiente_.reset(); }
+
+  void acrescentaUmaLinha_data() {
+    QTest::addColumn<QByteArray>("antes"); // "<ausente>": no file
+    QTest::addColumn<QByteArray>("depois");
+    QTest::newRow("sem log") << QByteArray("<ausente>") << entrada;
+    QTest::newRow("log vazio") << QByteArray() << entrada;
+    QTest::newRow("N linhas") << QByteArray("a\r\nb b\r\n\r\nc\r\n") << "a\r\nb b\r\n\r\nc\r\n" + entrada;
+    QTest::newRow("última sem quebra") << QByteArray("a\r\nb") << "a\r\nb\r\n" + entrada;
+    QTest::newRow("CR sozinho") << QByteArray("a\rb\r") << "a\r\nb\r\n" + entrada;
+    QTest::newRow("LF sozinho") << QByteArray("a\nb\n") << "a\r\nb\r\n" + entrada;
+    QTest::newRow("LF CR são duas quebras") << QByteArray("a\n\rb") << "a\r\n\r\nb\r\n" + entrada;
+    QTest::newRow("marca UTF-8 lida e tirada")
+        << QByteArray("\xEF\xBB\xBFN\xC3\xA3o\r\n") << "N\xC3\xA3o\r\n" + entrada;
+    QTest::newRow("marca UTF-16 LE") << QByteArray("\xFF\xFEN\x00\xE3\x00o\x00\r\x00\n\x00", 12)
+                                     << "N\xC3\xA3o\r\n" + entrada;
+    QTest::newRow("só quebras") << QByteArray("\r\n\n") << "\r\n\r\n" + entrada;
+  }
+  void acrescentaUmaLinha() {
+    QFETCH(QByteArray, antes);
+    QFETCH(QByteArray, depois);
+    if (antes != "<ausente>")
+      QVERIFY(gravaBytes(caminhoLog(), antes));
+    gravaLog(mensagem, false);
+    QCOMPARE(leBytes(caminhoLog()), depois);
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    QCOMPARE(QDir(pastaApp()).entryList(QDir::Files), QStringList{"apuradorDifal.log"}); // no temporary left
+  }
+
+  void meiaNoiteSoAData() {
+    defineRelogio([] { return QDateTime(QDate(2016, 3, 5), QTime(0, 0, 0)); });
+    gravaLog(QStringLiteral("x"), false);
+    QCOMPARE(leBytes(caminhoLog()), QByteArray("05/03/2016 - x\r\n"));
+  }
+
+  void configuracoesLidasDeNovo() {
+    TConfiguracoesRegionais outra = configuracoesPtBR();
+    outra.separadorData = QStringLiteral("-");
+    defineConfiguracoesRegionais(outra);
+    gravaLog(QStringLiteral("x"), false);
+    QCOMPARE(leBytes(caminhoLog()), QByteArray("05-03-2016 14:07:09 - x\r\n"));
+  }
+
+  void exibirMostraSoAMensagemDepoisDeGravar() {
+    gravaLog(mensagem, true);
+    QCOMPARE(leBytes(caminhoLog()), entrada);
+    const QList<caixasDeTeste::TCaixaVista> esperado{{caixasDeTeste::TTipoCaixa::mensagem, mensagem}};
+    QVERIFY(caixasDeTeste::vistas() == esperado);
+  }
+
+  void pastaAppAusenteFalhaSemCriarNemMostrar() {
+    QVERIFY(QDir(pastaApp()).removeRecursively());
+    QVERIFY(QDir(ambiente_->dados).removeRecursively() && QDir().mkpath(ambiente_->dados));
+    QVERIFY_THROWS_EXCEPTION(EErroArquivo, gravaLog(mensagem, true));
+    QVERIFY(QDir(ambiente_->dados).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+  }
+
+  void pastaDeDadosImpossivelFalha() {
+    QVERIFY(gravaBytes(ambiente_->tmp.filePath("arquivo"), "x"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(ambiente_->tmp.filePath("arquivo/dados")));
+    try {
+      gravaLog(mensagem, true);
+      QFAIL("deveria falhar");
+    } catch (const EErroPasta& e) {
+      QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Erro ao solicitar a pasta."));
+    }
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+  }
+
+  void logQueEPastaNaoELido() {
+    QVERIFY(QDir().mkpath(caminhoLog()));
+    QVERIFY_THROWS_EXCEPTION(EErroArquivo, gravaLog(mensagem, true));
+    QVERIFY(QFileInfo(caminhoLog()).isDir());
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+  }
+
+  // A write that stops half way (here: the largest file this process may write is lowered, as a full disk would
+  // do) must leave every earlier entry in place. Rewriting the log in place would have cut it short.
+  void gravacaoInterrompidaDeixaOLogAntigoInteiro() {
+    QByteArray antigo;
+    for (int i = 0; i < 100; ++i)
+      antigo += "04/03/2016 10:00:00 - entrada antiga " + QByteArray::number(i) + "\r\n";
+    QVERIFY(gravaBytes(caminhoLog(), antigo));
+    rlimit anterior{};
+    getrlimit(RLIMIT_FSIZE, &anterior);
+    auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = anterior;
+    limite.rlim_cur = rlim_t(antigo.size()); // the new content is one line longer
+    setrlimit(RLIMIT_FSIZE, &limite);
+    bool falhou = false;
+    try {
+      gravaLog(mensagem, true);
+    } catch (const EErroArquivo&) {
+      falhou = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &anterior);
+    std::signal(SIGXFSZ, sinal);
+    QVERIFY(falhou);
+    QCOMPARE(leBytes(caminhoLog()), antigo);
+    QCOMPARE(QDir(pastaApp()).entryList(QDir::Files), QStringList{"apuradorDifal.log"});
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+  }
+
+private:
+  std::unique_ptr<TAmbienteUtil> ambiente_;
+};
+
+QTEST_GUILESS_MAIN(TesteEventoLog)
+#include "TesteEventoLog.moc"
