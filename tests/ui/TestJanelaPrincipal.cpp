@@ -1,0 +1,936 @@
+// The main window driven like a user: keys into the fields, Tab and clicks to leave them, Enter and Esc, over real
+// encrypted rate tables. Every box is recorded; a box that a test did not expect fails it.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "AmbienteJanela.h"
+#include "Caixas.h"
+#include "ConfiguracaoBuild.h"
+#include "ConfiguracoesRegionais.h"
+#include "Navegador.h"
+#include "Processo.h"
+#include "Relogio.h"
+#include "TSession.h"
+#include "UEstados.h"
+#include "UFontes.h"
+#include "UFrmMain.h"
+#include "UInformacaoUFDestinatario.h"
+#include "UJUtils.h"
+
+namespace {
+
+const QString tituloEsperado =
+    QStringLiteral("Cálculo de ICMS e outras informações em operações interestaduais para consumidor final não "
+                   "contribuinte");
+const QString msgRemetente = QStringLiteral("Informe a UF do REMETENTE!");
+const QString msgDestinatario = QStringLiteral("Informe a UF do DESTINATÁRIO!");
+const QString msgFrete = QStringLiteral("Informe o valor do Frete!");
+const QString msgProdutos = QStringLiteral("Informe o valor dos produtos!");
+const QString msgMesmaUF = QStringLiteral("Este cálculo é destinado para operações INTERESTADUAIS, portanto a UF do "
+                                          "REMENTE deve ser diferente da UF do DESTINATÁRIO.");
+const QString msgSemFCP = QStringLiteral("Não foi localizada a alíquota de FCP da UF do Destinatário!");
+const QString msgSemInterna = QStringLiteral("Não foi localizada a alíquota Interna da UF do Destinatário!");
+const QString msgSemTabela = QStringLiteral("Não foi localizada uma tabela do banco de dados!");
+
+QString msgValorInvalido(const QString& texto) {
+  return QStringLiteral("O valor informado \"") + texto + QStringLiteral("\" é inválido.\r\rInforme um valor válido!");
+}
+
+QString erroConversao(const QString& texto) {
+  return QStringLiteral("'") + texto + QStringLiteral("' is not a valid floating point value.");
+}
+
+int anoDoRelogio = 2016;
+
+// Presses "&OK" of the reminder as soon as it is up, and notes what it showed.
+class TRespostaLembrete {
+public:
+  explicit TRespostaLembrete(QWidget* dono) {
+    temporizador_.setInterval(5);
+    QObject::connect(&temporizador_, &QTimer::timeout, [this, dono] {
+      auto* dialogo = qobject_cast<TfrmUFDest*>(QApplication::activeModalWidget());
+      if (!dialogo)
+        return;
+      mostrado = dialogo->xUFDestinatario;
+      modal = dialogo->isModal() && dialogo->parentWidget() == dono && dialogo == frmUFDest;
+      dialogo->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    temporizador_.start();
+  }
+  QString mostrado;
+  bool modal = false;
+
+private:
+  QTimer temporizador_;
+};
+
+} // namespace
+
+class TestJanelaPrincipal : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void janela();
+  void controles_data();
+  void controles();
+  void estadoInicial();
+  void ordemDeTabulacao();
+  void validacao_data();
+  void validacao();
+  void mesmaUFDepoisOutra();
+  void exemploSPBA_data();
+  void exemploSPBA();
+  void listasSomenteLeituraMostramOTexto();
+  void naoEncontrado_data();
+  void naoEncontrado();
+  void erroDoMotor();
+  void sairDoProdutosVazioPedeCalculo();
+  void cliqueQueSaiDoProdutosNaoPedeDuasVezes();
+  void valorInvalidoAoSair_data();
+  void valorInvalidoAoSair();
+  void valorInvalidoNoCalculo();
+  void saidaReformataUmaVez();
+  void limiteDeOitoCaracteres();
+  void filtroDeTeclas();
+  void colagem();
+  void teclas_data();
+  void teclas();
+  void sair_data();
+  void sair();
+  void linksDoBanner();
+  void separadorRelidoNaMudancaDeLocale();
+  void tabelaAusente_data();
+  void tabelaAusente();
+  void erroNaCriacaoAbreAJanela();
+
+private:
+  template <typename T> T* controle(const char* nome) const { return janela_->findChild<T*>(QLatin1String(nome)); }
+  QComboBox* lista(const char* nome) const { return controle<QComboBox>(nome); }
+  QLineEdit* campo(const char* nome) const { return controle<QLineEdit>(nome); }
+  QPushButton* botao(const char* nome) const { return controle<QPushButton>(nome); }
+  QWidget* foco() const { return QApplication::focusWidget(); }
+  QString nomeDoFoco() const { return foco() ? foco()->objectName() : QString(); }
+
+  bool abreJanela();
+  void escolhe(const char* nomeLista, const QString& uf);
+  void digita(const char* nomeCampo, const QString& texto);
+  void tab(Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+  void preencheExemplo(); // SP, BA, 50 and 1000, the focus left on the products field
+  bool entradasBloqueadas() const;
+  bool entradasLivres() const;
+
+  QTemporaryDir pastaXdg_;
+  std::unique_ptr<QTemporaryDir> pastaTabelas_;
+  std::unique_ptr<TfrmMain> janela_;
+  QStringList enderecosAbertos_;
+};
+
+void TestJanelaPrincipal::initTestCase() {
+  QVERIFY(pastaXdg_.isValid());
+  qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path()));
+  defineRaizArquivoRedeFixo(pastaXdg_.path());
+  carregaFontes();
+  defineTituloAplicacao(tituloEsperado);
+  caixasDeTeste::ativa();
+  defineRelogio([] { return QDateTime(QDate(anoDoRelogio, 6, 15), QTime(10, 30)); });
+  defineEncerramento([] { throw TEncerrado{}; });
+  defineAberturaDeEndereco([this](const QString& endereco) { enderecosAbertos_ << endereco; });
+}
+
+void TestJanelaPrincipal::init() {
+  anoDoRelogio = 2016;
+  defineSeparador(',');
+  pastaTabelas_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(pastaTabelas_->isValid());
+  gravaTabelas(pastaTabelas_->path(), tabelasPadrao());
+  definePastaDeDadosEXE(pastaTabelas_->path());
+  caixasDeTeste::limpa();
+  enderecosAbertos_.clear();
+}
+
+void TestJanelaPrincipal::cleanup() {
+  janela_.reset();
+  Session.Close();
+  QApplication::clipboard()->clear();
+  // a box that the test did not expect
+  QCOMPARE(caixasVistas(), QStringList());
+}
+
+bool TestJanelaPrincipal::abreJanela() {
+  janela_ = std::make_unique<TfrmMain>();
+  return ativaJanela(*janela_);
+}
+
+void TestJanelaPrincipal::escolhe(const char* nomeLista, const QString& uf) {
+  QComboBox* cbx = lista(nomeLista);
+  cbx->setCurrentIndex(cbx->findText(uf));
+}
+
+void TestJanelaPrincipal::digita(const char* nomeCampo, const QString& texto) {
+  QLineEdit* edt = campo(nomeCampo);
+  edt->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(edt, texto);
+}
+
+void TestJanelaPrincipal::tab(Qt::KeyboardModifiers modificadores) {
+  QTest::keyClick(foco(), Qt::Key_Tab, modificadores);
+}
+
+void TestJanelaPrincipal::preencheExemplo() {
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  digita("edtvlFrete", QStringLiteral("50"));
+  tab();
+  QTest::keyClicks(foco(), QStringLiteral("1000"));
+}
+
+bool TestJanelaPrincipal::entradasBloqueadas() const {
+  for (const char* nome : {"cbxUFRem", "cbxUFDest", "edtvlFrete", "edtValorProdutos", "edtVlTotalNFe"})
+    if (controle<QWidget>(nome)->isEnabled())
+      return false;
+  return true;
+}
+
+bool TestJanelaPrincipal::entradasLivres() const {
+  for (const char* nome : {"cbxUFRem", "cbxUFDest", "edtvlFrete", "edtValorProdutos", "btnCalcular"})
+    if (!controle<QWidget>(nome)->isEnabled())
+      return false;
+  return !controle<QWidget>("edtVlTotalNFe")->isVisible() && !controle<QWidget>("lblVlTotalNfe")->isVisible();
+}
+
+void TestJanelaPrincipal::janela() {
+  QVERIFY(abreJanela());
+  QCOMPARE(janela_->windowTitle(), tituloEsperado);
+  QCOMPARE(janela_->size(), QSize(625, 548));
+  QCOMPARE(janela_->minimumSize(), QSize(625, 548));
+  QCOMPARE(janela_->maximumSize(), QSize(625, 548));
+  const Qt::WindowFlags flags = janela_->windowFlags();
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QCOMPARE(janela_->font().family(), QStringLiteral("Tahoma"));
+  QCOMPARE(janela_->font().pointSizeF(), 8.25);
+  QCOMPARE(QFontInfo(janela_->font()).family(), QStringLiteral("Tahoma"));
+  const QFont marca = controle<QLabel>("Label10")->font();
+  QCOMPARE(QFontInfo(marca).family(), QStringLiteral("Liberation Sans")); // what Arial resolves to here
+  QVERIFY(marca.bold() && marca.italic());
+  QCOMPARE(marca.pointSizeF(), 21.0);
+  for (int tamanho : {16, 32, 48, 64})
+    QVERIFY(janela_->windowIcon().availableSizes().contains(QSize(tamanho, tamanho)));
+  QCOMPARE(frmMain, janela_.get());
+
+  // the banner picture: drawn from the box's corner at its own size, cut at the box
+  const QPixmap banner = controle<QLabel>("Image1")->pixmap();
+  QCOMPARE(banner.size(), QSize(86, 58));
+  QVERIFY(!controle<QLabel>("Image1")->hasScaledContents());
+  QCOMPARE(controle<QLabel>("Image1")->alignment(), Qt::AlignLeft | Qt::AlignTop);
+  QVERIFY(controle<QLabel>("LabelMensagem")->text().endsWith(QString::fromUtf8(configuracaoBuild::urlPaginaNFe)));
+}
+
+void TestJanelaPrincipal::controles_data() {
+  QTest::addColumn<QString>("nome");
+  QTest::addColumn<QRect>("geometria");
+  QTest::addColumn<QString>("texto");
+  const auto linha = [](const char* nome, QRect r, const QString& texto = QString()) {
+    QTest::newRow(nome) << QString::fromLatin1(nome) << r << texto;
+  };
+  linha("Panel1", {0, 0, 625, 73});
+  linha("Label10", {20, 18, 112, 32}, QStringLiteral("VORDAN"));
+  linha("Image1", {514, 6, 79, 63});
+  linha("LabelMensagem", {161, 17, 303, 39});
+  linha("Label1", {20, 88, 69, 13}, QStringLiteral("UF Remetente"));
+  linha("cbxUFRem", {20, 103, 69, 22});
+  linha("Label2", {112, 88, 74, 13}, QStringLiteral("UF Destinatário"));
+  linha("cbxUFDest", {112, 103, 69, 22});
+  linha("Label8", {204, 88, 66, 13}, QStringLiteral("Valor do frete"));
+  linha("edtvlFrete", {204, 103, 92, 21});
+  linha("Label9", {316, 88, 90, 13}, QStringLiteral("Valor dos produtos"));
+  linha("edtValorProdutos", {317, 104, 92, 21});
+  linha("lblVlTotalNfe", {428, 88, 92, 13}, QStringLiteral("Valor Total da NF-e"));
+  linha("edtVlTotalNFe", {428, 104, 92, 21});
+  linha("lblVBC", {20, 131, 264, 13}, QStringLiteral("Valor da base de cálculo do ICMS na UF do destinatário"));
+  linha("edtVBC", {20, 147, 161, 21});
+  linha("Label4", {20, 174, 319, 26},
+        QStringLiteral("Percentual adicional inserido na alíquota interna da UF de destino, relativo ao Fundo de "
+                       "Combate à Pobreza (FCP)"));
+  linha("edtFCPUFDest", {20, 203, 161, 21});
+  linha("lblAliqInternaUFDest", {20, 230, 335, 13},
+        QStringLiteral("Alíquota nas operações internas na UF do destinatário para o produto"));
+  linha("edtAliqInternaUFDest", {20, 246, 161, 21});
+  linha("Label5", {20, 273, 195, 13}, QStringLiteral("Alíquota de ICMS interestadual das UF´s"));
+  linha("cbxAliqInterEst", {20, 289, 583, 22});
+  linha("Label6", {21, 316, 273, 13}, QStringLiteral("Percentual de partilha do ICMS para a UF do destinatário"));
+  linha("cbxPercPartilhaUFDest", {21, 332, 582, 22});
+  linha("lblValorICMSFCPUFDest", {20, 359, 326, 13},
+        QStringLiteral("Valor do ICMS do Fundo de Combate à Pobreza (FCP) da UF destino"));
+  linha("edtValorICMSFCPUFDest", {20, 375, 161, 21});
+  linha("lblValorICMSPartilhaUFDest", {20, 402, 246, 13},
+        QStringLiteral("Valor do ICMS de partilha para a UF do destinatário"));
+  linha("edtValorICMSPartilhaUFDest", {20, 418, 161, 21});
+  linha("Label7", {20, 444, 330, 26},
+        QStringLiteral("Valor do ICMS de partilha para a UF do remetente. Nota: A partir de 2019, este valor será "
+                       "zero."));
+  linha("edtValorICMSPartilhaUFRemetente", {20, 473, 161, 21});
+  linha("btnCalcular", {230, 501, 75, 29}, QStringLiteral("&Calcular"));
+  linha("btnSair", {320, 501, 75, 29}, QStringLiteral("&Sair"));
+}
+
+void TestJanelaPrincipal::controles() {
+  QFETCH(QString, nome);
+  QFETCH(QRect, geometria);
+  QFETCH(QString, texto);
+  QVERIFY(abreJanela());
+  const QWidget* w = janela_->findChild<QWidget*>(nome);
+  QVERIFY(w);
+  QCOMPARE(w->pos(), geometria.topLeft());
+  QCOMPARE(w->height(), geometria.height());
+  // labels that take the size of their text may only grow, so that no text is cut
+  QVERIFY2(w->width() == geometria.width() || (qobject_cast<const QLabel*>(w) && w->width() > geometria.width()),
+           qPrintable(QString::number(w->width())));
+  if (const auto* rotulo = qobject_cast<const QLabel*>(w); rotulo && !texto.isEmpty()) {
+    QCOMPARE(rotulo->text(), texto);
+    QVERIFY2(rotulo->wordWrap() || rotulo->sizeHint().width() <= rotulo->width(), "text cut");
+  }
+  if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+    QCOMPARE(b->text(), texto);
+    QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+  }
+  for (const char* link : {"Label10", "LabelMensagem", "Image1"})
+    QCOMPARE(controle<QWidget>(link)->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestJanelaPrincipal::estadoInicial() {
+  aliqInterestadual = 0;
+  cUFRem = 99;
+  QVERIFY(abreJanela());
+  QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
+  QCOMPARE(lista("cbxUFRem")->currentIndex(), -1);
+  QCOMPARE(lista("cbxUFDest")->currentIndex(), 0);
+  QCOMPARE(cUFRem, 0);
+  QCOMPARE(cUFDest, 0);
+  QCOMPARE(valorTotalNFe, 0.0);
+  QCOMPARE(aliqInterestadual, 12.0);
+  QCOMPARE(pastaDados, pastaTabelas_->path());
+  for (const char* nome : {"cbxUFRem", "cbxUFDest"}) {
+    QComboBox* cbx = lista(nome);
+    QCOMPARE(cbx->count(), 28);
+    QCOMPARE(cbx->itemText(0), QString());
+    for (int i = 0; i < 27; ++i)
+      QCOMPARE(cbx->itemText(i + 1), QString::fromLatin1(UFs[i].data(), UFs[i].size()));
+    QCOMPARE(cbx->maxVisibleItems(), 8);
+    QVERIFY(!cbx->isEditable());
+  }
+  QCOMPARE(lista("cbxAliqInterEst")->count(), 4);
+  QCOMPARE(lista("cbxAliqInterEst")->itemText(2),
+           QStringLiteral("7% para os Estados de origem do Sul e Sudeste (exceto ES), destinado para os Estados do "
+                          "Norte e Nordeste ou ES"));
+  QCOMPARE(lista("cbxPercPartilhaUFDest")->count(), 5);
+  QCOMPARE(lista("cbxPercPartilhaUFDest")->itemText(4), QStringLiteral("100% a partir de 2019"));
+  QVERIFY(!lista("cbxAliqInterEst")->isEnabled());
+  QVERIFY(!lista("cbxPercPartilhaUFDest")->isEnabled());
+  QVERIFY(entradasLivres());
+  for (const char* nome : {"edtVlTotalNFe", "edtVBC", "edtFCPUFDest", "edtAliqInternaUFDest", "edtValorICMSFCPUFDest",
+                           "edtValorICMSPartilhaUFDest", "edtValorICMSPartilhaUFRemetente"})
+    QVERIFY2(campo(nome)->isReadOnly(), nome);
+}
+
+void TestJanelaPrincipal::ordemDeTabulacao() {
+  QVERIFY(abreJanela());
+  QStringList caminho{nomeDoFoco()};
+  for (int i = 0; i < 3; ++i) {
+    tab();
+    caminho << nomeDoFoco();
+  }
+  QCOMPARE(caminho, QStringList({"cbxUFRem", "cbxUFDest", "edtvlFrete", "edtValorProdutos"}));
+  // leaving the products field asks for the calculation, which sends the focus to the sender list
+  tab(Qt::ShiftModifier);
+  QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgRemetente)});
+  QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
+
+  // backwards from the sender list, skipping the hidden total and the disabled lists
+  caminho = QStringList();
+  for (int i = 0; i < 9; ++i) {
+    tab(Qt::ShiftModifier);
+    caminho << nomeDoFoco();
+  }
+  QCOMPARE(caminho, QStringList({"btnSair", "btnCalcular", "edtValorICMSPartilhaUFRemetente",
+                                 "edtValorICMSPartilhaUFDest", "edtValorICMSFCPUFDest", "edtAliqInternaUFDest",
+                                 "edtFCPUFDest", "edtVBC", "edtValorProdutos"}));
+  QCOMPARE(caixasVistas(), QStringList());
+  tab(Qt::ShiftModifier);
+  QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgRemetente)});
+}
+
+void TestJanelaPrincipal::validacao_data() {
+  QTest::addColumn<QString>("rem");
+  QTest::addColumn<QString>("dest");
+  QTest::addColumn<QString>("frete");
+  QTest::addColumn<QString>("produtos");
+  QTest::addColumn<int>("gatilho"); // 0 click, 1 Enter, 2 Alt+C
+  QTest::addColumn<QString>("mensagem");
+  QTest::addColumn<QString>("focoEsperado");
+
+  QTest::newRow("nada, clique") << QString() << QString() << QString() << QString() << 0 << msgRemetente << "cbxUFRem";
+  QTest::newRow("nada, Enter") << QString() << QString() << QString() << QString() << 1 << msgRemetente << "cbxUFRem";
+  QTest::newRow("nada, Alt+C") << QString() << QString() << QString() << QString() << 2 << msgRemetente << "cbxUFRem";
+  QTest::newRow("linha vazia no remetente, o resto dado") << ""
+                                                          << "BA"
+                                                          << "50"
+                                                          << "1000" << 1 << msgRemetente << "cbxUFRem";
+  QTest::newRow("sem destino") << "SP"
+                               << ""
+                               << ""
+                               << "" << 1 << msgDestinatario << "cbxUFDest";
+  QTest::newRow("sem frete") << "SP"
+                             << "SP"
+                             << ""
+                             << "1000" << 1 << msgFrete << "edtvlFrete";
+  QTest::newRow("frete em branco") << "SP"
+                                   << "BA"
+                                   << "   "
+                                   << "" << 1 << msgFrete << "edtvlFrete";
+  QTest::newRow("sem produtos") << "SP"
+                                << "BA"
+                                << "50"
+                                << "" << 0 << msgProdutos << "edtValorProdutos";
+  QTest::newRow("mesma UF") << "SP"
+                            << "SP"
+                            << "50"
+                            << "1000" << 1 << msgMesmaUF << "cbxUFRem";
+}
+
+void TestJanelaPrincipal::validacao() {
+  QFETCH(QString, rem);
+  QFETCH(QString, dest);
+  QFETCH(QString, frete);
+  QFETCH(QString, produtos);
+  QFETCH(int, gatilho);
+  QFETCH(QString, mensagem);
+  QFETCH(QString, focoEsperado);
+  QVERIFY(abreJanela());
+  if (!rem.isNull())
+    escolhe("cbxUFRem", rem);
+  escolhe("cbxUFDest", dest);
+  // typed where the filter lets it, written otherwise (blanks cannot be typed)
+  campo("edtvlFrete")->setText(frete);
+  campo("edtValorProdutos")->setText(produtos);
+  lista("cbxUFDest")->setFocus();
+
+  if (gatilho == 0)
+    QTest::mouseClick(botao("btnCalcular"), Qt::LeftButton);
+  else if (gatilho == 1)
+    QTest::keyClick(foco(), Qt::Key_Return);
+  else
+    QTest::keyClick(foco(), Qt::Key_C, Qt::AltModifier);
+  QTRY_VERIFY(!caixasDeTeste::vistas().isEmpty()); // Alt+C presses the button a moment later
+  QCOMPARE(caixasVistas(), QStringList{caixaMensagem(mensagem)});
+  QCOMPARE(nomeDoFoco(), focoEsperado);
+  QVERIFY(entradasLivres());
+  QCOMPARE(campo("edtVlTotalNFe")->text(), QString());
+}
+
+void TestJanelaPrincipal::mesmaUFDepoisOutra() {
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("SP"));
+  campo("edtvlFrete")->setText(QStringLiteral("50"));
+  campo("edtValorProdutos")->setText(QStringLiteral("1000"));
+  QTest::mouseClick(botao("btnCalcular"), Qt::LeftButton);
+  QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgMesmaUF)});
+  QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
+  QVERIFY(entradasLivres());
+
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  QTest::keyClick(foco(), Qt::Key_Return);
+  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(campo("edtValorICMSPartilhaUFRemetente")->text(), QStringLiteral("R$ 66,00"));
+}
+
+void TestJanelaPrincipal::exemploSPBA_data() {
+  QTest::addColumn<char>("separador");
+  QTest::addColumn<int>("ano");
+  QTest::addColumn<QStringList>("textos"); // total, base, FCP %, internal %, FCP amount, dest share, sender share
+  QTest::addColumn<int>("linhaPartilha");
+
+  QTest::newRow("vírgula, 2016") << ',' << 2016 << QStringList{"R$ 1050,00", "R$ 1000,00", "2,00%",   "18,00%",
+                                                               "R$ 20,00",   "R$ 44,00",   "R$ 66,00"}
+                                 << 1;
+  QTest::newRow("ponto, 2016") << '.' << 2016 << QStringList{"R$ 1050.00", "R$ 1000.00", "2.00%",   "18.00%",
+                                                             "R$ 20.00",   "R$ 44.00",   "R$ 66.00"}
+                               << 1;
+  QTest::newRow("vírgula, 2018") << ',' << 2018 << QStringList{"R$ 1050,00", "R$ 1000,00", "2,00%",   "18,00%",
+                                                               "R$ 20,00",   "R$ 88,00",   "R$ 22,00"}
+                                 << 3;
+  QTest::newRow("vírgula, 2019") << ',' << 2019 << QStringList{"R$ 1050,00", "R$ 1000,00", "2,00%",  "18,00%",
+                                                               "R$ 20,00",   "R$ 110,00",  "R$ 0,00"}
+                                 << 4;
+  QTest::newRow("vírgula, 2015: nenhuma linha de partilha")
+      << ',' << 2015 << QStringList{"R$ 1050,00", "R$ 1000,00", "2,00%", "18,00%", "R$ 20,00", "R$ 0,00", "R$ 110,00"}
+      << 0;
+}
+
+void TestJanelaPrincipal::exemploSPBA() {
+  QFETCH(char, separador);
+  QFETCH(int, ano);
+  QFETCH(QStringList, textos);
+  QFETCH(int, linhaPartilha);
+  defineSeparador(separador);
+  anoDoRelogio = ano;
+  QVERIFY(abreJanela());
+
+  // the lists chosen by their first letters, like a user
+  QTest::keyClicks(foco(), QStringLiteral("SP"));
+  tab();
+  QTest::keyClicks(foco(), QStringLiteral("BA"));
+  QCOMPARE(lista("cbxUFRem")->currentText(), QStringLiteral("SP"));
+  QCOMPARE(lista("cbxUFDest")->currentText(), QStringLiteral("BA"));
+  tab();
+  QTest::keyClicks(foco(), QStringLiteral("50"));
+  tab();
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 50") + QChar::fromLatin1(separador) + "00");
+  QCOMPARE(caixasVistas(), QStringList());
+  QTest::keyClicks(foco(), QStringLiteral("1000"));
+  QTest::keyClick(foco(), Qt::Key_Return);
+
+  QCOMPARE(caixasVistas(), QStringList());
+  const QStringList obtidos{campo("edtVlTotalNFe")->text(),
+                            campo("edtVBC")->text(),
+                            campo("edtFCPUFDest")->text(),
+                            campo("edtAliqInternaUFDest")->text(),
+                            campo("edtValorICMSFCPUFDest")->text(),
+                            campo("edtValorICMSPartilhaUFDest")->text(),
+                            campo("edtValorICMSPartilhaUFRemetente")->text()};
+  QCOMPARE(obtidos, textos);
+  QCOMPARE(lista("cbxAliqInterEst")->currentIndex(), 2);
+  QCOMPARE(lista("cbxPercPartilhaUFDest")->currentIndex(), linhaPartilha);
+  QCOMPARE(cUFRem, 35);
+  QCOMPARE(cUFDest, 29);
+  QCOMPARE(aliqInterestadual, 7.0);
+  QCOMPARE(valorTotalNFe, 1050.0);
+
+  // calculated: locked for good, the total shown greyed
+  QVERIFY(entradasBloqueadas());
+  QVERIFY(!botao("btnCalcular")->isEnabled());
+  QVERIFY(campo("edtVlTotalNFe")->isVisible());
+  QVERIFY(!campo("edtVlTotalNFe")->isEnabled());
+  QVERIFY(controle<QLabel>("lblVlTotalNfe")->isVisible());
+  // the products field was left by the request itself: formatted, and no second request
+  QCOMPARE(campo("edtValorProdutos")->text(), QStringLiteral("R$ 1000") + QChar::fromLatin1(separador) + "00");
+
+  // Enter does nothing any more; Esc still leaves
+  QTest::keyClick(foco() ? foco() : janela_.get(), Qt::Key_Return);
+  QCOMPARE(caixasVistas(), QStringList());
+  QVERIFY(janela_->isVisible());
+}
+
+void TestJanelaPrincipal::listasSomenteLeituraMostramOTexto() {
+  QVERIFY(abreJanela());
+  preencheExemplo();
+  QTest::keyClick(foco(), Qt::Key_Return);
+  QCOMPARE(caixasVistas(), QStringList());
+  for (const char* nome : {"cbxAliqInterEst", "cbxPercPartilhaUFDest", "cbxUFDest"}) {
+    QComboBox* cbx = lista(nome);
+    QVERIFY(!cbx->isEnabled());
+    // a disabled list still draws its row in the window-text colour, not greyed
+    const QImage imagem = cbx->grab().toImage();
+    const QColor tinta = cbx->palette().color(QPalette::Active, QPalette::WindowText);
+    int pontosDeTexto = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+      for (int x = 2; x < imagem.width() / 2; ++x)
+        if (const QColor c = imagem.pixelColor(x, y); std::abs(c.red() - tinta.red()) < 40 &&
+                                                      std::abs(c.green() - tinta.green()) < 40 &&
+                                                      std::abs(c.blue() - tinta.blue()) < 40)
+          ++pontosDeTexto;
+    QVERIFY2(pontosDeTexto > 10, qPrintable(QStringLiteral("%1: %2").arg(nome).arg(pontosDeTexto)));
+  }
+}
+
+void TestJanelaPrincipal::naoEncontrado_data() {
+  QTest::addColumn<QString>("uf");
+  QTest::addColumn<QString>("mensagem");
+  QTest::newRow("sem FCP") << "AC" << msgSemFCP;
+  QTest::newRow("sem alíquota interna") << "AL" << msgSemInterna;
+}
+
+void TestJanelaPrincipal::naoEncontrado() {
+  QFETCH(QString, uf);
+  QFETCH(QString, mensagem);
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", uf);
+  digita("edtvlFrete", QStringLiteral("50"));
+  digita("edtValorProdutos", QStringLiteral("1000"));
+  for (int pedido = 0; pedido < 3; ++pedido) {
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(caixasVistas(), QStringList{caixaMensagem(mensagem)});
+    // locked-unfinished: inputs locked, "&Calcular" still there, the total written but hidden
+    QVERIFY(entradasBloqueadas());
+    QVERIFY(botao("btnCalcular")->isEnabled());
+    QVERIFY(!campo("edtVlTotalNFe")->isVisible());
+    QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 1050,00"));
+    QCOMPARE(campo("edtVBC")->text(), QString());
+    QCOMPARE(lista("cbxAliqInterEst")->currentIndex(), 0);
+  }
+}
+
+void TestJanelaPrincipal::erroDoMotor() {
+  QVERIFY(abreJanela());
+  // the table disappears after start-up, before the first lookup
+  QVERIFY(QFile::remove(QDir(pastaTabelas_->path()).filePath(QStringLiteral("TabICMSUFDest.db"))));
+  preencheExemplo();
+  QTest::keyClick(foco(), Qt::Key_Return);
+  const QStringList caixas = caixasVistas();
+  QCOMPARE(caixas.size(), 1);
+  QVERIFY2(caixas[0].startsWith(QStringLiteral("erro: ")), qPrintable(caixas[0]));
+  QVERIFY(entradasBloqueadas());
+  QVERIFY(botao("btnCalcular")->isEnabled());
+  QVERIFY(!campo("edtVlTotalNFe")->isVisible());
+  QCOMPARE(campo("edtFCPUFDest")->text(), QString());
+
+  // the program goes on: asking again meets the same error
+  botao("btnCalcular")->click();
+  QCOMPARE(caixasVistas(), caixas);
+}
+
+void TestJanelaPrincipal::sairDoProdutosVazioPedeCalculo() {
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  digita("edtvlFrete", QStringLiteral("50"));
+  tab();
+  QCOMPARE(nomeDoFoco(), QStringLiteral("edtValorProdutos"));
+  tab();
+  QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgProdutos)});
+  QCOMPARE(nomeDoFoco(), QStringLiteral("edtValorProdutos"));
+  QVERIFY(entradasLivres());
+}
+
+void TestJanelaPrincipal::cliqueQueSaiDoProdutosNaoPedeDuasVezes() {
+  QVERIFY(abreJanela());
+  digita("edtValorProdutos", QStringLiteral("1000"));
+  // the click leaves the field (one request, one message); the box took the mouse, so the button is not pressed
+  QTest::mouseClick(botao("btnCalcular"), Qt::LeftButton);
+  QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgRemetente)});
+  QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
+  QCOMPARE(campo("edtValorProdutos")->text(), QStringLiteral("R$ 1000,00"));
+
+  // from the filled-in window a click on "&Sair" leaves the field, calculates, and then leaves
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  digita("edtvlFrete", QStringLiteral("50"));
+  tab();
+  TRespostaLembrete resposta(janela_.get());
+  QTest::mouseClick(botao("btnSair"), Qt::LeftButton);
+  QCOMPARE(resposta.mostrado, QStringLiteral("BA"));
+  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(campo("edtValorICMSPartilhaUFDest")->text(), QStringLiteral("R$ 44,00"));
+  QVERIFY(!janela_->isVisible());
+}
+
+void TestJanelaPrincipal::valorInvalidoAoSair_data() {
+  QTest::addColumn<QString>("nomeCampo");
+  QTest::newRow("frete") << "edtvlFrete";
+  QTest::newRow("produtos") << "edtValorProdutos";
+}
+
+void TestJanelaPrincipal::valorInvalidoAoSair() {
+  QFETCH(QString, nomeCampo);
+  QVERIFY(abreJanela());
+  digita(qPrintable(nomeCampo), QStringLiteral("2.5"));
+  QWidget* deixado = foco();
+  tab();
+  // the error box with the conversion message and a full stop; no calculation asked for
+  QCOMPARE(caixasVistas(), QStringList{caixaErro(erroConversao(QStringLiteral("2.5")))});
+  QCOMPARE(campo(qPrintable(nomeCampo))->text(), QStringLiteral("2.5"));
+  QVERIFY(foco() != deixado);
+}
+
+void TestJanelaPrincipal::valorInvalidoNoCalculo() {
+  valorFrete = -1;
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  digita("edtvlFrete", QStringLiteral("2.5"));
+  tab();
+  QCOMPARE(caixasVistas(), QStringList{caixaErro(erroConversao(QStringLiteral("2.5")))});
+  QTest::keyClicks(foco(), QStringLiteral("1000"));
+  lista("cbxUFDest")->setFocus(Qt::MouseFocusReason);
+  QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgValorInvalido(QStringLiteral("2.5")))});
+  QCOMPARE(campo("edtvlFrete")->text(), QString());
+  QCOMPARE(nomeDoFoco(), QStringLiteral("edtvlFrete"));
+  QVERIFY(entradasLivres());
+  QCOMPARE(valorFrete, -1.0); // not converted
+
+  // typed again, the request goes through
+  QTest::keyClicks(foco(), QStringLiteral("50"));
+  botao("btnCalcular")->click();
+  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 1050,00"));
+}
+
+void TestJanelaPrincipal::saidaReformataUmaVez() {
+  QVERIFY(abreJanela());
+  digita("edtvlFrete", QStringLiteral("250"));
+  lista("cbxUFDest")->setFocus(Qt::MouseFocusReason);
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 250,00"));
+  campo("edtvlFrete")->setFocus(Qt::MouseFocusReason);
+  lista("cbxUFDest")->setFocus(Qt::BacktabFocusReason);
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 250,00"));
+
+  // another window taking the focus is not leaving
+  campo("edtvlFrete")->setFocus(Qt::MouseFocusReason);
+  campo("edtvlFrete")->selectAll();
+  QTest::keyClicks(foco(), QStringLiteral("7"));
+  QWidget outra;
+  outra.show();
+  QApplication::setActiveWindow(&outra);
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("7"));
+  QVERIFY(ativaJanela(*janela_));
+  QCOMPARE(nomeDoFoco(), QStringLiteral("edtvlFrete"));
+  QCOMPARE(caixasVistas(), QStringList());
+
+  // the money text converts again in the calculation
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  campo("edtvlFrete")->setText(QStringLiteral("R$ 250,00"));
+  digita("edtValorProdutos", QStringLiteral("1000"));
+  tab();
+  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(valorFrete, 250.0);
+  QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 1250,00"));
+}
+
+void TestJanelaPrincipal::limiteDeOitoCaracteres() {
+  QVERIFY(abreJanela());
+  digita("edtvlFrete", QStringLiteral("123456789"));
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("12345678"));
+  // with a selection, typing replaces it
+  QTest::keyClick(foco(), Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClicks(foco(), QStringLiteral("9"));
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("12345679"));
+  QTest::keyClick(foco(), Qt::Key_Backspace);
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("1234567"));
+  QTest::keyClicks(foco(), QStringLiteral("8"));
+  tab();
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 12345678,00"));
+}
+
+void TestJanelaPrincipal::filtroDeTeclas() {
+  QVERIFY(abreJanela());
+  digita("edtvlFrete", QStringLiteral(".3,"));
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral(".3"));
+  QTest::keyClick(foco(), Qt::Key_Home);
+  QTest::keyClick(foco(), Qt::Key_Delete);
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("3"));
+  digita("edtValorProdutos", QStringLiteral("1a2 -,5.,x"));
+  QCOMPARE(campo("edtValorProdutos")->text(), QStringLiteral("12,5"));
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 3,00"));
+  QCOMPARE(caixasVistas(), QStringList());
+}
+
+void TestJanelaPrincipal::colagem() {
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  QApplication::clipboard()->setText(QStringLiteral("R$ 12a3"));
+  digita("edtvlFrete", QString());
+  for (Qt::Key tecla : {Qt::Key_V, Qt::Key_C, Qt::Key_X, Qt::Key_Z})
+    QTest::keyClick(foco(), tecla, Qt::ControlModifier);
+  QCOMPARE(campo("edtvlFrete")->text(), QString());
+
+  // the context menu pastes, unfiltered
+  const auto colaPeloMenu = [this](const char* nomeCampo) {
+    QTimer::singleShot(0, [] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu);
+      for (QAction* acao : menu->actions()) {
+        if (acao->objectName() == QLatin1String("edit-paste"))
+          acao->trigger();
+      }
+      menu->close();
+    });
+    QLineEdit* edt = campo(nomeCampo);
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, QPoint(5, 5), edt->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edt, &evento);
+    // offscreen, the window is not active again by itself once the menu has closed
+    QVERIFY(ativaJanela(*janela_));
+  };
+  colaPeloMenu("edtvlFrete");
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 12a3"));
+
+  // pasting also stops at eight characters
+  QApplication::clipboard()->setText(QStringLiteral("100000000000\n2"));
+  digita("edtValorProdutos", QString());
+  colaPeloMenu("edtValorProdutos");
+  QCOMPARE(campo("edtValorProdutos")->text(), QStringLiteral("10000000"));
+  QCOMPARE(nomeDoFoco(), QStringLiteral("edtValorProdutos"));
+  QTest::keyClick(foco(), Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(campo("edtValorProdutos")->text(), QStringLiteral("10000000"));
+
+  // the calculation keeps the digits, commas and points: 123
+  QTest::keyClick(foco(), Qt::Key_Return);
+  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(valorFrete, 123.0);
+  QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 10000123,00"));
+}
+
+void TestJanelaPrincipal::teclas_data() {
+  QTest::addColumn<int>("tecla");
+  QTest::addColumn<int>("modificadores");
+  QTest::addColumn<QString>("focoEm");
+  QTest::addColumn<bool>("calcula");
+  QTest::addColumn<bool>("sai");
+
+  QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << "cbxUFDest" << true << false;
+  QTest::newRow("Enter do teclado numérico")
+      << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "edtVBC" << true << false;
+  QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "cbxUFDest" << false << false;
+  QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << "edtVBC" << false << false;
+  QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << "cbxUFDest" << false << false;
+  QTest::newRow("Enter em Sair") << int(Qt::Key_Return) << 0 << "btnSair" << false << true;
+  QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << "edtFCPUFDest" << false << true;
+  QTest::newRow("Esc em Calcular") << int(Qt::Key_Escape) << 0 << "btnCalcular" << false << true;
+  QTest::newRow("Shift+Esc") << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << "cbxUFDest" << false << false;
+  QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << "cbxUFDest" << false << true;
+}
+
+void TestJanelaPrincipal::teclas() {
+  QFETCH(int, tecla);
+  QFETCH(int, modificadores);
+  QFETCH(QString, focoEm);
+  QFETCH(bool, calcula);
+  QFETCH(bool, sai);
+  QVERIFY(abreJanela());
+  QWidget* alvo = janela_->findChild<QWidget*>(focoEm);
+  alvo->setFocus();
+  QCOMPARE(foco(), alvo);
+  QTest::keyClick(alvo, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+  QTest::qWait(250); // access keys press their button a moment later
+  QCOMPARE(caixasVistas(), calcula ? QStringList{caixaMensagem(msgRemetente)} : QStringList());
+  QCOMPARE(janela_->isVisible(), !sai);
+}
+
+void TestJanelaPrincipal::sair_data() {
+  QTest::addColumn<QString>("dest");
+  QTest::addColumn<bool>("calculaAntes");
+  QTest::addColumn<QString>("lembrete");
+  QTest::newRow("sem destino") << "" << false << QString();
+  QTest::newRow("MG") << "MG" << false << "MG";
+  QTest::newRow("BA depois do cálculo") << "BA" << true << "BA";
+}
+
+void TestJanelaPrincipal::sair() {
+  QFETCH(QString, dest);
+  QFETCH(bool, calculaAntes);
+  QFETCH(QString, lembrete);
+  QVERIFY(abreJanela());
+  if (calculaAntes) {
+    preencheExemplo();
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QVERIFY(!lista("cbxUFDest")->isEnabled());
+  } else {
+    escolhe("cbxUFDest", dest);
+  }
+  TRespostaLembrete resposta(janela_.get());
+  QTest::keyClick(foco(), Qt::Key_Escape);
+  QCOMPARE(resposta.mostrado, lembrete);
+  QCOMPARE(resposta.modal, !lembrete.isEmpty());
+  QVERIFY(!janela_->isVisible());
+  QCOMPARE(caixasVistas(), QStringList());
+}
+
+void TestJanelaPrincipal::linksDoBanner() {
+  QVERIFY(abreJanela());
+  QTest::mouseClick(controle<QWidget>("Label10"), Qt::LeftButton);
+  QTest::mouseClick(controle<QWidget>("LabelMensagem"), Qt::LeftButton);
+  QTest::mouseClick(controle<QWidget>("Image1"), Qt::LeftButton, {}, QPoint(70, 60)); // below the picture, in the box
+  QTest::mouseClick(controle<QWidget>("Image1"), Qt::RightButton);
+  QCOMPARE(enderecosAbertos_, QStringList({QString::fromUtf8(configuracaoBuild::urlPaginaInicial),
+                                           QString::fromUtf8(configuracaoBuild::urlPaginaNFe),
+                                           QString::fromUtf8(configuracaoBuild::urlPaginaNFe)}));
+}
+
+void TestJanelaPrincipal::separadorRelidoNaMudancaDeLocale() {
+  QVERIFY(abreJanela());
+  defineSeparador('.');
+  QEvent mudanca(QEvent::LocaleChange);
+  QApplication::sendEvent(janela_.get(), &mudanca);
+  QCOMPARE(configuracoesRegionais().separadorDecimal, ','); // read again from LC_NUMERIC=pt_BR
+  digita("edtvlFrete", QStringLiteral("2,5"));
+  tab();
+  QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 2,50"));
+}
+
+void TestJanelaPrincipal::tabelaAusente_data() {
+  QTest::addColumn<QString>("ausente");
+  QTest::addColumn<bool>("comPastaDaAplicacao");
+  QTest::newRow("sem TabFCPUFDest, primeira execução") << "TabFCPUFDest.db" << false;
+  QTest::newRow("sem TabICMSUFDest") << "TabICMSUFDest.db" << true;
+  QTest::newRow("uma pasta no lugar de TabFCPUFDest") << "TabFCPUFDest.db/" << true;
+}
+
+void TestJanelaPrincipal::tabelaAusente() {
+  QFETCH(QString, ausente);
+  QFETCH(bool, comPastaDaAplicacao);
+  QTemporaryDir xdg;
+  qputenv("XDG_DATA_HOME", QFile::encodeName(xdg.path()));
+  const auto restaura = qScopeGuard([this] { qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path())); });
+  if (comPastaDaAplicacao)
+    QVERIFY(QDir().mkpath(pastaApp()));
+  const QDir pasta(pastaTabelas_->path());
+  const QString nome = ausente.chopped(ausente.endsWith(u'/') ? 1 : 0);
+  QVERIFY(QFile::remove(pasta.filePath(nome)));
+  if (ausente.endsWith(u'/'))
+    QVERIFY(pasta.mkdir(nome));
+  QFile travaPrivada(QDir(pastaXdg_.path()).filePath(QStringLiteral("PDOXUSRS.NET")));
+  QVERIFY(travaPrivada.open(QIODevice::WriteOnly));
+  travaPrivada.close();
+
+  QVERIFY_THROWS_EXCEPTION(TEncerrado, TfrmMain());
+  QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgSemTabela)});
+  // ended before any folder was made or lock file touched
+  QCOMPARE(QDir(pastaApp()).exists(), comPastaDaAplicacao);
+  QVERIFY(!QDir(pastaTemp()).exists());
+  QVERIFY(travaPrivada.exists());
+  QFile log(caminhoLog());
+  if (comPastaDaAplicacao) {
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromLocal8Bit(log.readAll()).contains(msgSemTabela));
+  } else {
+    QVERIFY(!log.exists());
+  }
+}
+
+void TestJanelaPrincipal::erroNaCriacaoAbreAJanela() {
+  // the application-data folder cannot be had: the error box, and the window opens without the later steps
+  QTemporaryDir xdg;
+  const QString arquivo = QDir(xdg.path()).filePath(QStringLiteral("nao-e-pasta"));
+  QFile(arquivo).open(QIODevice::WriteOnly);
+  qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo));
+  const auto restaura = qScopeGuard([this] { qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path())); });
+  aliqInterestadual = 0;
+  QVERIFY(abreJanela());
+  QCOMPARE(caixasVistas(), QStringList{caixaErro(QStringLiteral("Erro ao solicitar a pasta."))});
+  QCOMPARE(aliqInterestadual, 0.0);
+  QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
+}
+
+QTEST_MAIN(TestJanelaPrincipal)
+#include "TestJanelaPrincipal.moc"

@@ -1,0 +1,90 @@
+#include "TComboLinhas.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int margemTexto = 2;
+
+// One row: the list's background (or the highlight), the text, and the focus rectangle when asked.
+void desenhaLinha(QPainter& pintor, const QRect& area, const QString& texto, bool selecionada, bool comFoco,
+                  const QWidget& lista, const QFont& fonte) {
+  // Always the active colours: the disabled state does not change the drawing.
+  const QPalette& paleta = lista.palette();
+  const QColor fundo = paleta.color(QPalette::Active, selecionada ? QPalette::Highlight : QPalette::Base);
+  const QColor tinta = paleta.color(QPalette::Active, selecionada ? QPalette::HighlightedText : QPalette::WindowText);
+  pintor.save();
+  pintor.fillRect(area, fundo);
+  pintor.setFont(fonte);
+  pintor.setPen(tinta);
+  pintor.drawText(area.adjusted(margemTexto, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texto);
+  if (comFoco) {
+    QStyleOptionFocusRect opcao;
+    opcao.initFrom(&lista);
+    opcao.rect = area;
+    opcao.backgroundColor = fundo;
+    opcao.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    lista.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opcao, &pintor, &lista);
+  }
+  pintor.restore();
+}
+
+class TDelegadoLinhas : public QStyledItemDelegate {
+public:
+  TDelegadoLinhas(TComboLinhas* lista) : QStyledItemDelegate(lista), lista_(lista) {}
+
+  void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
+    const bool selecionada = opcao.state & QStyle::State_Selected;
+    desenhaLinha(*pintor, opcao.rect, indice.data(Qt::DisplayRole).toString(), selecionada, selecionada, *lista_,
+                 lista_->font());
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
+    const QSize base = QStyledItemDelegate::sizeHint(opcao, indice);
+    return {base.width(), lista_->fontMetrics().height() + 2};
+  }
+
+private:
+  TComboLinhas* lista_;
+};
+
+// Some styles open the list over the chosen row and ignore the number of rows to show; these lists always drop
+// down below, 8 rows at a time.
+class TEstiloLista : public QProxyStyle {
+public:
+  int styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
+                QStyleHintReturn* retorno) const override {
+    if (dica == SH_ComboBox_Popup)
+      return 0;
+    return QProxyStyle::styleHint(dica, opcao, widget, retorno);
+  }
+};
+
+} // namespace
+
+TComboLinhas::TComboLinhas(QWidget* parent) : QComboBox(parent) {
+  setEditable(false);
+  setMaxVisibleItems(8);
+  auto* estilo = new TEstiloLista;
+  estilo->setParent(this);
+  setStyle(estilo);
+  setItemDelegate(new TDelegadoLinhas(this));
+}
+
+void TComboLinhas::paintEvent(QPaintEvent*) {
+  QStylePainter pintor(this);
+  QStyleOptionComboBox opcao;
+  initStyleOption(&opcao);
+  // The frame and the arrow as the style draws them; the row itself like the rows of the list.
+  opcao.currentText.clear();
+  opcao.currentIcon = QIcon();
+  pintor.drawComplexControl(QStyle::CC_ComboBox, opcao);
+  const QRect campo = style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, this);
+  desenhaLinha(pintor, campo, currentText(), hasFocus(), hasFocus(), *this, font());
+}

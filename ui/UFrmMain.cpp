@@ -1,0 +1,278 @@
+#include "UFrmMain.h"
+
+#include <QDir>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <exception>
+
+#include "Arquivos.h"
+#include "Caixas.h"
+#include "ConfiguracaoBuild.h"
+#include "ConfiguracoesRegionais.h"
+#include "Navegador.h"
+#include "Processo.h"
+#include "UFontes.h"
+#include "UInformacaoUFDestinatario.h"
+#include "UJUtils.h"
+#include "UManipulador.h"
+#include "UTextoValor.h"
+#include "ui_UFrmMain.h"
+
+std::int32_t cUFRem = 0;
+std::int32_t cUFDest = 0;
+double valorFrete = 0;
+double valorProdutos = 0;
+double valorTotalNFe = 0;
+double aliqInterestadual = 0;
+QString pastaDados;
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+QString pastaDeDadosDeTeste;
+
+// Designer keeps whole points only: 11 pixels at 96 dpi.
+constexpr qreal pontosFonteJanela = 8.25;
+
+QString deUtf8(const std::string& texto) {
+  return QString::fromStdString(texto);
+}
+
+} // namespace
+
+// Resources of a static library are registered by hand (outside any namespace, as Qt requires).
+static void registraRecursos() {
+  Q_INIT_RESOURCE(recursos);
+}
+
+void definePastaDeDadosEXE(const QString& pasta) {
+  pastaDeDadosDeTeste = pasta;
+}
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::TfrmMain>()) {
+  frmMain = this;
+  registraRecursos();
+  carregaFontes();
+  ui->setupUi(this);
+  ajustaLayout();
+
+  ui->edtvlFrete->aoPressionarTecla = [this](char32_t& tecla) {
+    executaManipulador([&] { edtvlFreteKeyPress(tecla); });
+  };
+  ui->edtValorProdutos->aoPressionarTecla = [this](char32_t& tecla) {
+    executaManipulador([&] { edtValorProdutosKeyPress(tecla); });
+  };
+  ui->edtvlFrete->aoSair = [this](Qt::FocusReason motivo) {
+    const bool concluido = executaManipulador([this] { edtvlFreteExit(); });
+    descartaCliqueSeCaixa(motivo, !concluido);
+  };
+  ui->edtValorProdutos->aoSair = [this](Qt::FocusReason motivo) {
+    const bool concluido = executaManipulador([this] { edtValorProdutosExit(); });
+    // a request that did not reach its end has shown a box; one that did has disabled "&Calcular"
+    descartaCliqueSeCaixa(motivo, !concluido || ui->btnCalcular->isEnabled());
+  };
+  connect(ui->btnCalcular, &QPushButton::clicked, this, [this] { executaManipulador([this] { btnCalcularClick(); }); });
+  connect(ui->btnSair, &QPushButton::clicked, this, [this] { executaManipulador([this] { btnSairClick(); }); });
+  for (QWidget* controle : findChildren<QWidget*>())
+    controle->installEventFilter(this);
+
+  try {
+    executaManipulador([this] { FormCreate(); });
+  } catch (...) {
+    frmMain = nullptr; // the program ends here (a test's end seam throws)
+    throw;
+  }
+}
+
+TfrmMain::~TfrmMain() {
+  // the fields may still lose the focus while the window goes away: no handler runs then
+  ui->edtvlFrete->aoSair = nullptr;
+  ui->edtValorProdutos->aoSair = nullptr;
+  if (frmMain == this)
+    frmMain = nullptr;
+}
+
+void TfrmMain::ajustaLayout() {
+  QFont fonte = font();
+  fonte.setPointSizeF(pontosFonteJanela);
+  setFont(fonte);
+
+  // These labels take the size of their text, so a slightly wider font never cuts it. The maker's name is
+  // wider than the box it was first drawn for, and grows with them.
+  for (QLabel* rotulo :
+       {ui->Label10, ui->Label1, ui->Label2, ui->Label8, ui->Label9, ui->lblVlTotalNfe, ui->Label5, ui->Label6,
+        ui->lblVBC, ui->lblAliqInternaUFDest, ui->lblValorICMSFCPUFDest, ui->lblValorICMSPartilhaUFDest})
+    rotulo->resize(std::max(rotulo->width(), rotulo->sizeHint().width()), rotulo->height());
+
+  ui->LabelMensagem->setText(ui->LabelMensagem->text() + QString::fromUtf8(configuracaoBuild::urlPaginaNFe));
+  ui->cbxUFRem->setCurrentIndex(-1);
+
+  QIcon icone;
+  for (int tamanho : {16, 32, 48, 64})
+    icone.addFile(QStringLiteral(":/imagens/icone%1.png").arg(tamanho), QSize(tamanho, tamanho));
+  setWindowIcon(icone);
+
+  setFixedSize(625, 548);
+  if (const QScreen* tela = QGuiApplication::primaryScreen())
+    move(tela->geometry().center() - rect().center());
+}
+
+QString TfrmMain::PastaDeDadosEXE() const {
+  if (!pastaDeDadosDeTeste.isEmpty())
+    return pastaDeDadosDeTeste;
+  const QString caminho = caminhoExecutavel();
+  const qsizetype separador = std::max(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
+  if (separador < 0)
+    return QString();
+  const QString pasta = caminho.left(separador);
+  // a root ("/" or "C:\") keeps its separator
+  if (pasta.isEmpty() || (pasta.size() == 2 && pasta[1] == u':'))
+    return caminho.left(separador + 1);
+  return pasta;
+}
+
+void TfrmMain::FormCreate() {
+  pastaDados = PastaDeDadosEXE();
+  const QDir pasta(pastaDados);
+  // The tables first: a missing one ends the program before any folder is made or lock file touched.
+  if (!arquivoExiste(pasta.filePath(QStringLiteral("TabFCPUFDest.db"))))
+    reportaTabelaAusente();
+  if (!arquivoExiste(pasta.filePath(QStringLiteral("TabICMSUFDest.db"))))
+    reportaTabelaAusente();
+  criaPastasDeTrabalho();
+  preparaSessaoBD();
+  cUFRem = 0;
+  cUFDest = 0;
+  valorTotalNFe = 0;
+  aliqInterestadual = 12;
+}
+
+void TfrmMain::reportaTabelaAusente() {
+  const QString mensagem = QStringLiteral("Não foi localizada uma tabela do banco de dados!");
+  try {
+    gravaLog(mensagem, true);
+  } catch (const std::exception&) {
+    // On a first run the log's folder does not exist yet: the user is told all the same.
+    mostraMensagem(mensagem);
+  }
+  encerraPrograma();
+}
+
+void TfrmMain::FormShow() {
+  ui->cbxUFRem->setFocus();
+}
+
+void TfrmMain::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  if (!evento->spontaneous())
+    executaManipulador([this] { FormShow(); });
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* evento) {
+  const bool semModificador = !(evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  QPushButton* botao = nullptr;
+  if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
+    botao = ui->btnCalcular;
+  else if (evento->key() == Qt::Key_Escape)
+    botao = ui->btnSair;
+  if (botao && semModificador) {
+    evento->accept();
+    if (botao->isVisible() && botao->isEnabled())
+      botao->click();
+    return;
+  }
+  QWidget::keyPressEvent(evento);
+}
+
+void TfrmMain::changeEvent(QEvent* evento) {
+  if (evento->type() == QEvent::LocaleChange)
+    executaManipulador([] { leConfiguracoesRegionais(); });
+  QWidget::changeEvent(evento);
+}
+
+void TfrmMain::descartaCliqueSeCaixa(Qt::FocusReason motivo, bool mostrouCaixa) {
+  // A box that appears while the mouse button is down takes the mouse from the control pressed, so the click that
+  // left the field presses nothing.
+  if (motivo != Qt::MouseFocusReason || !mostrouCaixa)
+    return;
+  descartaClique_ = true;
+  QTimer::singleShot(0, this, [this] { descartaClique_ = false; });
+}
+
+bool TfrmMain::eventFilter(QObject* objeto, QEvent* evento) {
+  if (descartaClique_ && evento->type() == QEvent::MouseButtonPress) {
+    descartaClique_ = false;
+    return true;
+  }
+  const bool link = objeto == ui->Label10 || objeto == ui->LabelMensagem || objeto == ui->Image1;
+  if (!link || (evento->type() != QEvent::MouseButtonPress && evento->type() != QEvent::MouseButtonRelease))
+    return QWidget::eventFilter(objeto, evento);
+  const auto* mouse = static_cast<QMouseEvent*>(evento);
+  const auto* widget = static_cast<QWidget*>(objeto);
+  // A click is a left press and its release over the same picture or text.
+  if (evento->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
+      widget->rect().contains(mouse->position().toPoint())) {
+    if (objeto == ui->Label10)
+      executaManipulador([this] { Label10Click(); });
+    else
+      executaManipulador([this] { LabelMensagemClick(); });
+  }
+  return true;
+}
+
+void TfrmMain::Label10Click() {
+  abreEndereco(QString::fromUtf8(configuracaoBuild::urlPaginaInicial));
+}
+
+void TfrmMain::LabelMensagemClick() {
+  abreEndereco(QString::fromUtf8(configuracaoBuild::urlPaginaNFe));
+}
+
+void TfrmMain::edtvlFreteKeyPress(char32_t& Key) {
+  if (!filtraTeclaValor(Key, ui->edtvlFrete->text().toStdString()))
+    Key = 0;
+}
+
+void TfrmMain::edtValorProdutosKeyPress(char32_t& Key) {
+  if (!filtraTeclaValor(Key, ui->edtValorProdutos->text().toStdString()))
+    Key = 0;
+}
+
+void TfrmMain::formataAoSair(QLineEdit& campo) {
+  const QString texto = campo.text();
+  if (apara(texto.toStdString()).empty())
+    return;
+  if (texto.contains(QStringLiteral("R$ ")))
+    return;
+  // The whole text, neither trimmed nor cleaned: a conversion error leaves the field as it is.
+  const char separador = configuracoesRegionais().separadorDecimal;
+  const double valor = converteValor(texto.toStdString(), separador);
+  campo.setText(deUtf8(formataMoeda(valor, separador)));
+}
+
+void TfrmMain::edtvlFreteExit() {
+  formataAoSair(*ui->edtvlFrete);
+}
+
+void TfrmMain::edtValorProdutosExit() {
+  formataAoSair(*ui->edtValorProdutos);
+  // Leaving the products field asks for the calculation (nothing when the leave came from a running one).
+  btnCalcularClick();
+}
+
+void TfrmMain::btnSairClick() {
+  const int linha = ui->cbxUFDest->currentIndex();
+  if (linha >= 1 && linha < ui->cbxUFDest->count()) {
+    frmUFDest = new TfrmUFDest(this);
+    frmUFDest->xUFDestinatario = ui->cbxUFDest->currentText();
+    frmUFDest->exec(); // the dialog frees itself once it has closed
+  }
+  close();
+}
