@@ -86,5 +86,6 @@ void TComboLinhas::paintEvent(QPaintEvent*) {
   opcao.currentIcon = QIcon();
   pintor.drawComplexControl(QStyle::CC_ComboBox, opcao);
   const QRect campo = style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, this);
-  desenhaLinha(pintor, campo, currentText(), hasFocus(), hasFocus(), *this, font());
+  // with no row chosen there is nothing to highlight, only the focus rectangle
+  desenhaLinha(pintor, campo, currentText(), hasFocus() && currentIndex() >= 0, hasFocus(), *this, font());
 }
