@@ -211,6 +211,13 @@ bool TfrmMain::eventFilter(QObject* objeto, QEvent* evento) {
     descartaClique_ = false;
     return true;
   }
+  if (evento->type() == QEvent::Shortcut && (objeto == ui->btnCalcular || objeto == ui->btnSair)) {
+    // Alt with the access key presses the button at once and leaves the focus where it is
+    auto* botao = static_cast<QPushButton*>(objeto);
+    if (botao->isVisible() && botao->isEnabled())
+      botao->click();
+    return true;
+  }
   const bool link = objeto == ui->Label10 || objeto == ui->LabelMensagem || objeto == ui->Image1;
   if (!link || (evento->type() != QEvent::MouseButtonPress && evento->type() != QEvent::MouseButtonRelease))
     return QWidget::eventFilter(objeto, evento);

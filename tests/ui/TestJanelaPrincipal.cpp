@@ -112,6 +112,7 @@ private slots:
   void colagem();
   void teclas_data();
   void teclas();
+  void altCNoCampoDeProdutos();
   void sair_data();
   void sair();
   void linksDoBanner();
@@ -439,7 +440,6 @@ void TestJanelaPrincipal::validacao() {
     QTest::keyClick(foco(), Qt::Key_Return);
   else
     QTest::keyClick(foco(), Qt::Key_C, Qt::AltModifier);
-  QTRY_VERIFY(!caixasDeTeste::vistas().isEmpty()); // Alt+C presses the button a moment later
   QCOMPARE(caixasVistas(), QStringList{caixaMensagem(mensagem)});
   QCOMPARE(nomeDoFoco(), focoEsperado);
   QVERIFY(entradasLivres());
@@ -822,9 +822,20 @@ void TestJanelaPrincipal::teclas() {
   alvo->setFocus();
   QCOMPARE(foco(), alvo);
   QTest::keyClick(alvo, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
-  QTest::qWait(250); // access keys press their button a moment later
   QCOMPARE(caixasVistas(), calcula ? QStringList{caixaMensagem(msgRemetente)} : QStringList());
   QCOMPARE(janela_->isVisible(), !sai);
+}
+
+void TestJanelaPrincipal::altCNoCampoDeProdutos() {
+  QVERIFY(abreJanela());
+  preencheExemplo();
+  // the access key presses the button without taking the focus: the request itself leaves the field
+  QTest::keyClick(foco(), Qt::Key_C, Qt::AltModifier);
+  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(campo("edtValorProdutos")->text(), QStringLiteral("R$ 1000,00"));
+  QCOMPARE(campo("edtValorICMSPartilhaUFDest")->text(), QStringLiteral("R$ 44,00"));
+  QTest::keyClick(foco() ? foco() : janela_.get(), Qt::Key_C, Qt::AltModifier);
+  QCOMPARE(caixasVistas(), QStringList());
 }
 
 void TestJanelaPrincipal::sair_data() {
