@@ -1,0 +1,158 @@
+# Shared by the end-to-end scripts: a private X display with a window manager, a private data folder, and bounded
+# waits for windows found by their exact title. Sourced, never run. Needs APURADOR_EXE, AUXILIAR and PASTA_PROGRAMA.
+set -euo pipefail
+
+readonly TITULO_APP="Cálculo de ICMS e outras informações em operações interestaduais para consumidor final não contribuinte"
+readonly TITULO_LEMBRETE="Informação complementar"
+readonly MENSAGEM_TABELA="Não foi localizada uma tabela do banco de dados!"
+
+TMP_E2E=$(mktemp -d "${TMPDIR:-/tmp}/apuradorE2E.XXXXXX")
+PIDS_E2E=()
+
+encerra_e2e() {
+  local pid
+  for pid in "${PIDS_E2E[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${PIDS_E2E[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$TMP_E2E"
+}
+trap encerra_e2e EXIT
+
+falha() {
+  echo "FALHA: $*" >&2
+  exit 1
+}
+
+# Everything the program and the window manager write goes below the test's own folder.
+export XDG_DATA_HOME="$TMP_E2E/dados"
+export XDG_RUNTIME_DIR="$TMP_E2E/runtime"
+export XDG_CONFIG_HOME="$TMP_E2E/config"
+export XDG_CACHE_HOME="$TMP_E2E/cache"
+export HOME="$TMP_E2E/casa"
+export QT_QPA_PLATFORM=xcb
+export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
+unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$HOME"
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+
+# Waits up to $1 seconds for the command that follows to succeed.
+espera() {
+  local limite=$1
+  shift
+  local fim=$((SECONDS + limite))
+  until "$@"; do
+    ((SECONDS < fim)) || return 1
+    sleep 0.1
+  done
+}
+
+# Xvfb on a free display it picks itself, then openbox; both ended by the trap.
+inicia_x() {
+  local arquivo="$TMP_E2E/display"
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$arquivo" 2>"$TMP_E2E/xvfb.log" &
+  PIDS_E2E+=($!)
+  espera 20 test -s "$arquivo" || falha "Xvfb não iniciou"
+  export DISPLAY=":$(head -n1 "$arquivo")"
+  espera 20 xdpyinfo >/dev/null 2>&1 || falha "o display $DISPLAY não responde"
+  openbox --sm-disable >"$TMP_E2E/openbox.log" 2>&1 &
+  PIDS_E2E+=($!)
+  espera 20 gerenciador_ativo || falha "openbox não iniciou"
+}
+
+gerenciador_ativo() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# The program copied into a folder of its own, with the tables named after the folder.
+instala_programa() {
+  local pasta=$1
+  shift
+  mkdir -p "$pasta"
+  cp "$APURADOR_EXE" "$pasta/"
+  local tabela
+  for tabela in "$@"; do
+    cp "$PASTA_PROGRAMA/$tabela" "$pasta/"
+  done
+}
+
+# xdotool's --name is a regular expression and ignores case: anchor and escape the title, then keep only the
+# windows whose title is exactly it.
+janelas_com_titulo() {
+  local titulo=$1 padrao id
+  padrao="^$(printf '%s' "$titulo" | sed 's/[][\.^$*+?(){}|/]/\\&/g')\$"
+  for id in $(xdotool search --name "$padrao" 2>/dev/null || true); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$titulo" ] && echo "$id"
+  done
+  return 0
+}
+
+janela_visivel() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# Prints the one visible window titled $1 once there is exactly one, waiting up to $2 seconds (10 by default).
+espera_janela() {
+  local titulo=$1 limite=${2:-10} fim=$((SECONDS + ${2:-10})) id visiveis
+  while :; do
+    visiveis=()
+    for id in $(janelas_com_titulo "$titulo"); do
+      janela_visivel "$id" && visiveis+=("$id")
+    done
+    if [ ${#visiveis[@]} -eq 1 ]; then
+      echo "${visiveis[0]}"
+      return 0
+    fi
+    ((SECONDS < fim)) || falha "esperava uma janela \"$titulo\" em ${limite}s; visíveis: ${#visiveis[@]}"
+    sleep 0.1
+  done
+}
+
+quantas_visiveis() {
+  local n=0 id
+  for id in $(janelas_com_titulo "$1"); do
+    janela_visivel "$id" && n=$((n + 1))
+  done
+  echo "$n"
+}
+
+janela_ativa() { xdotool getactivewindow 2>/dev/null || true; }
+
+espera_ativa() { espera "${2:-10}" test "$(janela_ativa)" = "$1"; }
+
+# Client size of a window, as "width x height".
+tamanho_cliente() {
+  xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'
+}
+
+# Starts the program in the background, from the working folder $2 (the current one by default); its pid is in
+# PID_APP and its output in $TMP_E2E/saida.<pid>.
+inicia_programa() {
+  local exe=$1 trabalho=${2:-$PWD}
+  (cd "$trabalho" && exec "$exe") >"$TMP_E2E/saida.novo" 2>&1 &
+  PID_APP=$!
+  PIDS_E2E+=("$PID_APP")
+  mv "$TMP_E2E/saida.novo" "$TMP_E2E/saida.$PID_APP"
+}
+
+# Waits up to $2 seconds for process $1 to end and checks that its exit code is 0.
+espera_fim_zero() {
+  local pid=$1 limite=${2:-10} codigo=0
+  espera "$limite" processo_terminou "$pid" || falha "o processo $pid não terminou em ${limite}s"
+  wait "$pid" || codigo=$?
+  [ "$codigo" -eq 0 ] || falha "código de saída $codigo (esperado 0); saída: $(cat "$TMP_E2E/saida.$pid" 2>/dev/null)"
+}
+
+processo_terminou() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ]; }
+
+# Records every window the window manager maps from now on (one MapNotify on the root per frame shown).
+vigia_mapeamentos() {
+  ARQ_MAPAS="$TMP_E2E/mapas.$RANDOM"
+  xev -root -event substructure >"$ARQ_MAPAS" 2>/dev/null &
+  PID_VIGIA=$!
+  PIDS_E2E+=("$PID_VIGIA")
+  sleep 0.3
+}
+
+mapeamentos_vistos() { grep -c '^MapNotify' "$ARQ_MAPAS" || true; }
+
+# Keys to the focused window, with a pause so that the toolkit sees each one.
+tecla() { xdotool key --delay 60 "$@"; }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A normal start and the three ways of leaving.
+#   lembrete       focus on the sender list; Esc with a destination chosen shows the reminder with its abbreviation,
+#                  Esc there does nothing, Enter closes it and the program ends with 0
+#   semDestino     Esc right after start: no reminder, exit 0
+#   barraDeTitulo  the window manager's close, with a destination chosen: no reminder, exit 0
+source "$(dirname "$0")/comum.sh"
+caso=$1
+inicia_x
+instala_programa "$TMP_E2E/prog" TabFCPUFDest.db TabICMSUFDest.db
+
+inicia_programa "$TMP_E2E/prog/apuradorDifal"
+janela=$(espera_janela "$TITULO_APP" 20)
+[ "$(tamanho_cliente "$janela")" = 625x548 ] || falha "tamanho da janela principal: $(tamanho_cliente "$janela")"
+espera_ativa "$janela" 10 || falha "a janela principal não ficou ativa"
+[ -d "$XDG_DATA_HOME/VORDAN/apuradorDifal.exe/temp" ] || falha "a pasta temporária não foi feita"
+
+case "$caso" in
+  lembrete)
+    # Typed straight away, these pick MG in the sender list only if it has the focus; then BA in the destination.
+    tecla M G
+    tecla Tab
+    tecla B A
+    vigia_mapeamentos
+    tecla Escape
+    lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
+    [ "$(tamanho_cliente "$lembrete")" = 585x56 ] || falha "tamanho do lembrete: $(tamanho_cliente "$lembrete")"
+    espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
+    import -window "$lembrete" "$TMP_E2E/lembrete.png"
+    uf=$(QT_QPA_PLATFORM=offscreen "$AUXILIAR" uf-do-lembrete "$TMP_E2E/lembrete.png")
+    [ "$uf" = BA ] || falha "o lembrete mostra \"$uf\", esperava BA"
+    tecla Escape
+    sleep 0.5
+    janela_visivel "$lembrete" || falha "Esc fechou o lembrete"
+    kill -0 "$PID_APP" 2>/dev/null || falha "o programa terminou com o lembrete aberto"
+    tecla Return
+    espera_fim_zero "$PID_APP" 10
+    [ "$(mapeamentos_vistos)" -eq 1 ] || falha "esperava só o lembrete, janelas mostradas: $(mapeamentos_vistos)"
+    ;;
+  semDestino)
+    vigia_mapeamentos
+    tecla Escape
+    espera_fim_zero "$PID_APP" 10
+    [ "$(mapeamentos_vistos)" -eq 0 ] || falha "uma janela apareceu ao sair sem destino"
+    ;;
+  barraDeTitulo)
+    tecla Tab
+    tecla B A
+    vigia_mapeamentos
+    # Openbox's close command (Alt+F4), what the title bar's close button also does.
+    tecla alt+F4
+    espera_fim_zero "$PID_APP" 10
+    [ "$(mapeamentos_vistos)" -eq 0 ] || falha "uma janela apareceu ao fechar pela barra de título"
+    ;;
+  *) falha "caso desconhecido: $caso" ;;
+esac
+echo OK
