@@ -115,6 +115,7 @@ private slots:
   void altCNoCampoDeProdutos();
   void sair_data();
   void sair();
+  void botaoFecharSemLembrete();
   void linksDoBanner();
   void separadorRelidoNaMudancaDeLocale();
   void tabelaAusente_data();
@@ -863,6 +864,17 @@ void TestJanelaPrincipal::sair() {
   QTest::keyClick(foco(), Qt::Key_Escape);
   QCOMPARE(resposta.mostrado, lembrete);
   QCOMPARE(resposta.modal, !lembrete.isEmpty());
+  QVERIFY(!janela_->isVisible());
+  QCOMPARE(caixasVistas(), QStringList());
+}
+
+void TestJanelaPrincipal::botaoFecharSemLembrete() {
+  QVERIFY(abreJanela());
+  escolhe("cbxUFDest", QStringLiteral("MG"));
+  TRespostaLembrete resposta(janela_.get());
+  QVERIFY(janela_->close()); // the title bar's close button
+  QTest::qWait(30);
+  QCOMPARE(resposta.mostrado, QString());
   QVERIFY(!janela_->isVisible());
   QCOMPARE(caixasVistas(), QStringList());
 }
