@@ -2,6 +2,7 @@
 # A normal start and the three ways of leaving.
 #   lembrete       focus on the sender list; Esc with a destination chosen shows the reminder with its abbreviation,
 #                  Esc there does nothing, Enter closes it and the program ends with 0
+#   aposCalculo    after a calculation, with the destination list disabled: Esc still shows the reminder
 #   semDestino     Esc right after start: no reminder, exit 0
 #   barraDeTitulo  the window manager's close, with a destination chosen: no reminder, exit 0
 source "$(dirname "$0")/comum.sh"
@@ -33,6 +34,31 @@ case "$caso" in
     sleep 0.5
     janela_visivel "$lembrete" || falha "Esc fechou o lembrete"
     kill -0 "$PID_APP" 2>/dev/null || falha "o programa terminou com o lembrete aberto"
+    tecla Return
+    espera_fim_zero "$PID_APP" 10
+    [ "$(mapeamentos_vistos)" -eq 1 ] || falha "esperava só o lembrete, janelas mostradas: $(mapeamentos_vistos)"
+    ;;
+  aposCalculo)
+    tecla S P Tab B A Tab
+    xdotool type --delay 60 50
+    tecla Tab
+    xdotool type --delay 60 1000
+    import -window "$janela" "$TMP_E2E/antes.png"
+    tecla Return
+    sleep 0.5
+    [ "$(quantas_visiveis "$TITULO_APP")" -eq 1 ] || falha "uma caixa apareceu no cálculo"
+    # The results fill the window.
+    import -window "$janela" "$TMP_E2E/depois.png"
+    diferentes=$(compare -metric AE "$TMP_E2E/antes.png" "$TMP_E2E/depois.png" null: 2>&1 || true)
+    echo "pixels mudados pelo cálculo: $diferentes"
+    [ "${diferentes%% *}" -gt 1000 ] || falha "a janela não mudou com o cálculo ($diferentes pixels)"
+    vigia_mapeamentos
+    tecla Escape
+    lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
+    espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
+    import -window "$lembrete" "$TMP_E2E/lembrete.png"
+    uf=$(QT_QPA_PLATFORM=offscreen "$AUXILIAR" uf-do-lembrete "$TMP_E2E/lembrete.png")
+    [ "$uf" = BA ] || falha "o lembrete mostra \"$uf\", esperava BA"
     tecla Return
     espera_fim_zero "$PID_APP" 10
     [ "$(mapeamentos_vistos)" -eq 1 ] || falha "esperava só o lembrete, janelas mostradas: $(mapeamentos_vistos)"
