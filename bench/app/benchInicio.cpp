@@ -1,5 +1,7 @@
 // Start-up of the whole program, from the process's start to its main window mapped on the screen, beside a bare
 // Qt window program measured the same way; then the ratios of the median times and of the median peak memory.
+// A third program, the bare window with one line of text, shows how much of the difference any window with text pays.
+// The runs of the three are interleaved at random, so that the load of a shared machine falls on all of them alike.
 //
 // The program has no way of its own to quit once shown: this harness starts a private X server, watches the root
 // window for the map of a window with the expected title, stops the clock there, and closes the window as a window
@@ -47,6 +49,7 @@ const TPrograma apurador{
     "apuradorDifal", CAMINHO_APURADOR,
     "Cálculo de ICMS e outras informações em operações interestaduais para consumidor final não contribuinte"};
 const TPrograma janelaVazia{"janelaVazia", CAMINHO_JANELA_VAZIA, "Janela vazia"};
+const TPrograma janelaComTexto{"janelaComTexto", CAMINHO_JANELA_COM_TEXTO, "Janela com texto"};
 
 std::map<std::string, std::vector<TMedida>> amostras;
 
@@ -268,32 +271,52 @@ void BM_inicio(benchmark::State& estado, const TPrograma* programa) {
   estado.counters["picoMemoriaKiB"] = mediana(medidas, &TMedida::picoKiB);
 }
 
-BENCHMARK_CAPTURE(BM_inicio, janelaVazia, &janelaVazia)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_inicio, apuradorDifal, &apurador)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+void registra(const TPrograma& programa) {
+  benchmark::RegisterBenchmark(("BM_inicio/" + programa.nome).c_str(), BM_inicio, &programa)
+      ->UseManualTime()
+      ->Iterations(4)
+      ->Repetitions(6)
+      ->Unit(benchmark::kMillisecond);
+}
 } // namespace
 
+void imprimeRazao(const TPrograma& a, const TPrograma& b) {
+  const auto& ma = amostras[a.nome];
+  const auto& mb = amostras[b.nome];
+  if (ma.empty() || mb.empty())
+    return;
+  std::printf("%s / %s: tempo até a janela %.3fx, pico de memória %.3fx\n", a.nome.c_str(), b.nome.c_str(),
+              mediana(ma, &TMedida::segundos) / mediana(mb, &TMedida::segundos),
+              mediana(ma, &TMedida::picoKiB) / mediana(mb, &TMedida::picoKiB));
+}
+
 int main(int argc, char** argv) {
+  // Interleaved repetitions unless the command line says otherwise.
+  std::vector<char*> argumentos(argv, argv + argc);
+  char intercala[] = "--benchmark_enable_random_interleaving=true";
+  argumentos.insert(argumentos.begin() + 1, intercala);
+  argc = static_cast<int>(argumentos.size());
+  argv = argumentos.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
   TAmbiente ambienteReal;
   ambiente = &ambienteReal;
   // One untimed run each: the first start makes the application folders and fills the file cache.
-  ambiente->executa(janelaVazia);
-  ambiente->executa(apurador);
+  for (const TPrograma* programa : {&janelaVazia, &janelaComTexto, &apurador}) {
+    ambiente->executa(*programa);
+    registra(*programa);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  const auto& a = amostras[apurador.nome];
-  const auto& b = amostras[janelaVazia.nome];
-  if (!a.empty() && !b.empty()) {
-    const double tempoA = mediana(a, &TMedida::segundos), tempoB = mediana(b, &TMedida::segundos);
-    const double memA = mediana(a, &TMedida::picoKiB), memB = mediana(b, &TMedida::picoKiB);
-    std::printf("\nmedianas: apuradorDifal %.1f ms, %.0f KiB; janela vazia %.1f ms, %.0f KiB\n", tempoA * 1e3, memA,
-                tempoB * 1e3, memB);
-    std::printf("razão de tempo até a janela: %.3fx\nrazão de pico de memória:   %.3fx\n", tempoA / tempoB,
-                memA / memB);
-  }
+  std::printf("\nmedianas de %zu execuções cada:\n", amostras[apurador.nome].size());
+  for (const TPrograma* programa : {&apurador, &janelaVazia, &janelaComTexto})
+    std::printf("  %-15s %7.1f ms  %7.0f KiB\n", programa->nome.c_str(),
+                mediana(amostras[programa->nome], &TMedida::segundos) * 1e3,
+                mediana(amostras[programa->nome], &TMedida::picoKiB));
+  imprimeRazao(apurador, janelaVazia);
+  imprimeRazao(apurador, janelaComTexto);
   ambiente = nullptr;
   return 0;
 }
