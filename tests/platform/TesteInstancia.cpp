@@ -3,6 +3,7 @@
 #include "Processo.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,7 +35,125 @@ int travaEmOutroProcesso(const QString& titulo, const QByteArray& display = ":98
   return outro.exitCode();
 }
 
-void defineTitulo(xcb_connection_t* c, xcb_window_t j, const QByteArray& titulo, bool utf8) {
+// A private X server on a free display (DISPLAY is pointed at it), and plain windows made on it.
+class TServidorX {
+public:
+  ~TServidorX() {
+    if (c_)
+      xcb_disconnect(c_);
+    xvfb_.terminate();
+    xvfb_.waitForFinished();
+  }
+
+  // A display number is tried until a server of ours answers on it: one that another server holds makes ours
+  // quit, and the odd screen size tells our server from any other.
+  bool inicia() {
+    const int base = 300 + int(QCoreApplication::applicationPid() % 400);
+    for (int n = base; n < base + 20; ++n) {
+      const QByteArray display = ":" + QByteArray::number(n);
+      xvfb_.start("Xvfb", {QString::fromLatin1(display), "-nolisten", "tcp", "-screen", "0", "643x487x24"});
+      if (!xvfb_.waitForStarted())
+        return false;
+      for (int i = 0; i < 50 && xvfb_.state() == QProcess::Running; ++i) {
+        c_ = xcb_connect(display.constData(), nullptr);
+        if (!xcb_connection_has_error(c_)) {
+          const xcb_screen_t* tela = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+          if (tela->width_in_pixels == 643 && tela->height_in_pixels == 487) {
+            qputenv("DISPLAY", display);
+            return true;
+          }
+        }
+        xcb_disconnect(c_);
+        c_ = nullptr;
+        xvfb_.waitForFinished(100);
+      }
+      xvfb_.kill();
+      xvfb_.waitForFinished();
+    }
+    return false;
+  }
+
+  xcb_window_t raiz() const { return xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root; }
+
+  xcb_window_t criaJanela(const QByteArray& titulo, bool utf8, bool mapeia = true) {
+    const xcb_screen_t* tela = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_window_t j = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, j, tela->root, 0, 0, 50, 50, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      tela->root_visual, 0, nullptr);
+    defineTitulo(c_, j, titulo, utf8);
+    if (mapeia)
+      xcb_map_window(c_, j);
+    xcb_flush(c_);
+    return j;
+  }
+
+  void sincroniza() { free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+
+  xcb_window_t foco() {
+    auto r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+    const xcb_window_t j = r ? r->focus : XCB_NONE;
+    free(r);
+    return j;
+  }
+
+  QList<xcb_window_t> gerenciadas() {
+    auto atomo = atom("_NET_CLIENT_LIST");
+    auto r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, raiz(), atomo, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+    QList<xcb_window_t> lista;
+    if (r) {
+      const auto* j = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+      lista = QList<xcb_window_t>(j, j + xcb_get_property_value_length(r) / 4);
+    }
+    free(r);
+    return lista;
+  }
+
+  void mapeiaDeNovo(xcb_window_t janela) {
+    xcb_unmap_window(c_, janela);
+    xcb_map_window(c_, janela);
+    xcb_flush(c_);
+  }
+
+  // The request a pager makes to activate a window.
+  void ativa(xcb_window_t janela) {
+    xcb_client_message_event_t evento{};
+    evento.response_type = XCB_CLIENT_MESSAGE;
+    evento.format = 32;
+    evento.window = janela;
+    evento.type = atom("_NET_ACTIVE_WINDOW");
+    evento.data.data32[0] = 2;
+    xcb_send_event(c_, 0, raiz(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&evento));
+    xcb_flush(c_);
+  }
+
+  xcb_atom_t atom(const char* nome) {
+    auto r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(nome)), nome), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_NONE;
+    free(r);
+    return a;
+  }
+
+  // A property of type WINDOW (first value), or none.
+  xcb_window_t propriedadeJanela(xcb_window_t janela, const char* nome) {
+    auto atomo = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(strlen(nome)), nome), nullptr);
+    auto r = xcb_get_property_reply(c_, xcb_get_property(c_, 0, janela, atomo->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    free(atomo);
+    xcb_window_t j = XCB_NONE;
+    if (r && xcb_get_property_value_length(r) >= 4)
+      j = *static_cast<xcb_window_t*>(xcb_get_property_value(r));
+    free(r);
+    return j;
+  }
+
+private:
+  static void defineTitulo(xcb_connection_t* c, xcb_window_t j, const QByteArray& titulo, bool utf8);
+
+  QProcess xvfb_;
+  xcb_connection_t* c_ = nullptr;
+};
+
+void TServidorX::defineTitulo(xcb_connection_t* c, xcb_window_t j, const QByteArray& titulo, bool utf8) {
   if (utf8) {
     auto netName = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "_NET_WM_NAME"), nullptr);
     auto tipo = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 11, "UTF8_STRING"), nullptr);
@@ -99,48 +218,55 @@ private slots:
   void achaJanelaPeloTituloSemGerenciador() {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty())
       QSKIP("Xvfb não instalado");
-    QProcess xvfb;
-    // -displayfd: the server picks a free display and writes its number once it accepts connections.
-    xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
-    QVERIFY(xvfb.waitForStarted());
-    QByteArray numero;
-    for (int i = 0; i < 100 && !numero.contains('\n'); ++i) {
-      xvfb.waitForReadyRead(100);
-      numero += xvfb.readAllStandardOutput();
-    }
-    QVERIFY2(numero.contains('\n'), "Xvfb não respondeu");
-    const QByteArray display = ":" + numero.trimmed();
-    qputenv("DISPLAY", display);
-    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
-    QVERIFY(!xcb_connection_has_error(c));
-    xcb_screen_t* tela = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const auto criaJanela = [&](const QByteArray& titulo, bool utf8, bool mapeia) {
-      const xcb_window_t j = xcb_generate_id(c);
-      xcb_create_window(c, XCB_COPY_FROM_PARENT, j, tela->root, 0, 0, 50, 50, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                        tela->root_visual, 0, nullptr);
-      defineTitulo(c, j, titulo, utf8);
-      if (mapeia)
-        xcb_map_window(c, j);
-      return j;
-    };
+    TServidorX x;
+    QVERIFY2(x.inicia(), "Xvfb não respondeu");
     const QString titulo = QStringLiteral("Cálculo de ICMS e outras informações");
-    const xcb_window_t alvo = criaJanela(titulo.toUtf8(), true, true);
-    criaJanela("Outra janela", false, true);
-    criaJanela(QByteArray("Oculta"), false, false);
-    criaJanela(QByteArray("Latin \xE9"), false, true);
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const xcb_window_t alvo = x.criaJanela(titulo.toUtf8(), true);
+    x.criaJanela("Outra janela", false);
+    x.criaJanela("Oculta", false, false);
+    x.criaJanela("Latin \xE9", false);
+    x.sincroniza();
 
     QVERIFY(trazJanelaParaFrente(titulo));
-    auto foco = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    QCOMPARE(foco->focus, alvo);
-    free(foco);
+    QCOMPARE(x.foco(), alvo);
     QVERIFY(trazJanelaParaFrente(QString::fromUtf8("Latin é"))); // WM_NAME in Latin-1
     QVERIFY(!trazJanelaParaFrente(titulo + u' '));               // exact equality only
     QVERIFY(!trazJanelaParaFrente(QStringLiteral("Cálculo de ICMS")));
     QVERIFY(!trazJanelaParaFrente(QStringLiteral("Oculta"))); // not mapped
-    xcb_disconnect(c);
-    xvfb.terminate();
-    xvfb.waitForFinished();
+  }
+
+  // With a window manager the search reads its client list and asks it to activate the window.
+  void achaJanelaPeloTituloComGerenciador() {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty())
+      QSKIP("Xvfb ou openbox não instalado");
+    TServidorX x;
+    QVERIFY2(x.inicia(), "Xvfb não respondeu");
+    QProcess gerenciador;
+    gerenciador.start("openbox", {"--sm-disable"});
+    QVERIFY(gerenciador.waitForStarted());
+    const auto encerra = qScopeGuard([&] {
+      gerenciador.kill();
+      gerenciador.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(x.propriedadeJanela(x.raiz(), "_NET_SUPPORTING_WM_CHECK") != XCB_NONE, 10000);
+
+    const QString titulo = QStringLiteral("Cálculo de ICMS e outras informações");
+    const xcb_window_t alvo = x.criaJanela(titulo.toUtf8(), true);
+    const xcb_window_t outra = x.criaJanela("Outra janela", true);
+    // The manager announces itself before it takes over mapping; a window mapped in between is mapped again.
+    for (int i = 0; i < 50 && !(x.gerenciadas().contains(alvo) && x.gerenciadas().contains(outra)); ++i) {
+      for (xcb_window_t j : {alvo, outra})
+        if (!x.gerenciadas().contains(j))
+          x.mapeiaDeNovo(j);
+      QTest::qWait(200);
+    }
+    QVERIFY(x.gerenciadas().contains(alvo) && x.gerenciadas().contains(outra));
+    x.ativa(outra);
+    QTRY_COMPARE_WITH_TIMEOUT(x.propriedadeJanela(x.raiz(), "_NET_ACTIVE_WINDOW"), outra, 10000);
+
+    QVERIFY(trazJanelaParaFrente(titulo));
+    QTRY_COMPARE_WITH_TIMEOUT(x.propriedadeJanela(x.raiz(), "_NET_ACTIVE_WINDOW"), alvo, 10000);
+    QVERIFY(!trazJanelaParaFrente(QStringLiteral("Cálculo de ICMS")));
   }
 
 private:
