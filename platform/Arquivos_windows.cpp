@@ -3,6 +3,8 @@
 #include "CodificacaoSistema.h"
 
 #include <shlobj.h>
+
+#include <string>
 #include <windows.h>
 
 std::optional<QString> pastaDadosAplicacoesSistema(bool criar) {
