@@ -2,10 +2,12 @@
 #include "Arquivos.h"
 #include "CodificacaoSistema.h"
 
-#include <shlobj.h>
-
 #include <string>
+
+// windows.h first: shlobj.h needs its types.
 #include <windows.h>
+
+#include <shlobj.h>
 
 std::optional<QString> pastaDadosAplicacoesSistema(bool criar) {
   wchar_t caminho[MAX_PATH + 1] = {};
