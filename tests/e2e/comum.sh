@@ -123,14 +123,16 @@ tamanho_cliente() {
   xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'
 }
 
-# Starts the program in the background, from the working folder $2 (the current one by default); its pid is in
-# PID_APP and its output in $TMP_E2E/saida.<pid>.
+# Starts the program in the background, from the working folder $2 (the current one by default) with the arguments
+# that follow; its pid is in PID_APP and its output in the file SAIDAS[pid].
+declare -A SAIDAS=()
 inicia_programa() {
-  local exe=$1 trabalho=${2:-$PWD}
-  (cd "$trabalho" && exec "$exe") >"$TMP_E2E/saida.novo" 2>&1 &
+  local exe=$1 trabalho=${2:-$PWD} saida="$TMP_E2E/saida.${#SAIDAS[@]}"
+  shift $(($# < 2 ? $# : 2))
+  (cd "$trabalho" && exec "$exe" "$@") >"$saida" 2>&1 &
   PID_APP=$!
   PIDS_E2E+=("$PID_APP")
-  mv "$TMP_E2E/saida.novo" "$TMP_E2E/saida.$PID_APP"
+  SAIDAS[$PID_APP]=$saida
 }
 
 # Waits up to $2 seconds for process $1 to end and checks that its exit code is 0.
@@ -138,18 +140,24 @@ espera_fim_zero() {
   local pid=$1 limite=${2:-10} codigo=0
   espera "$limite" processo_terminou "$pid" || falha "o processo $pid não terminou em ${limite}s"
   wait "$pid" || codigo=$?
-  [ "$codigo" -eq 0 ] || falha "código de saída $codigo (esperado 0); saída: $(cat "$TMP_E2E/saida.$pid" 2>/dev/null)"
+  [ "$codigo" -eq 0 ] || falha "código de saída $codigo (esperado 0); saída: $(cat "${SAIDAS[$pid]:-/dev/null}" 2>/dev/null)"
 }
 
 processo_terminou() { ! kill -0 "$1" 2>/dev/null || [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ]; }
 
-# Records every window the window manager maps from now on (one MapNotify on the root per frame shown).
+# Records every window the window manager maps from now on (one MapNotify on the root per frame shown). Returns once
+# the watcher is seen to receive events, so that nothing shown right after can be missed.
 vigia_mapeamentos() {
   ARQ_MAPAS="$TMP_E2E/mapas.$RANDOM"
-  xev -root -event substructure >"$ARQ_MAPAS" 2>/dev/null &
+  xev -root -event substructure -event property >"$ARQ_MAPAS" 2>/dev/null &
   PID_VIGIA=$!
   PIDS_E2E+=("$PID_VIGIA")
-  sleep 0.3
+  local fim=$((SECONDS + 10))
+  until grep -q _APURADOR_E2E_VIGIA "$ARQ_MAPAS"; do
+    ((SECONDS < fim)) || falha "o vigia de janelas não iniciou"
+    xprop -root -f _APURADOR_E2E_VIGIA 8s -set _APURADOR_E2E_VIGIA sim
+    sleep 0.1
+  done
 }
 
 mapeamentos_vistos() { grep -c '^MapNotify' "$ARQ_MAPAS" || true; }

@@ -5,12 +5,17 @@
 #   aposCalculo    after a calculation, with the destination list disabled: Esc still shows the reminder
 #   semDestino     Esc right after start: no reminder, exit 0
 #   barraDeTitulo  the window manager's close, with a destination chosen: no reminder, exit 0
+#   comArgumentos  started with arguments the toolkit would read: they are ignored, the window shows on this display
 source "$(dirname "$0")/comum.sh"
 caso=$1
 inicia_x
 instala_programa "$TMP_E2E/prog" TabFCPUFDest.db TabICMSUFDest.db
 
-inicia_programa "$TMP_E2E/prog/apuradorDifal"
+if [ "$caso" = comArgumentos ]; then
+  inicia_programa "$TMP_E2E/prog/apuradorDifal" "$PWD" -platform offscreen -reverse -style windows --help
+else
+  inicia_programa "$TMP_E2E/prog/apuradorDifal"
+fi
 janela=$(espera_janela "$TITULO_APP" 20)
 [ "$(tamanho_cliente "$janela")" = 625x548 ] || falha "tamanho da janela principal: $(tamanho_cliente "$janela")"
 espera_ativa "$janela" 10 || falha "a janela principal não ficou ativa"
@@ -63,7 +68,7 @@ case "$caso" in
     espera_fim_zero "$PID_APP" 10
     [ "$(mapeamentos_vistos)" -eq 1 ] || falha "esperava só o lembrete, janelas mostradas: $(mapeamentos_vistos)"
     ;;
-  semDestino)
+  semDestino | comArgumentos)
     vigia_mapeamentos
     tecla Escape
     espera_fim_zero "$PID_APP" 10
