@@ -114,6 +114,17 @@ quantas_visiveis() {
   echo "$n"
 }
 
+# Clicks the close button of the window manager's title bar (openbox's default theme: the rightmost button, centred
+# about 10 pixels inside the frame's right edge and halfway down the title bar).
+clica_fechar() {
+  local id=$1 x y largura esquerda direita topo
+  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+  largura=$(xwininfo -id "$id" | awk '/^ *Width:/ {print $2}')
+  read -r esquerda direita topo _ < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  xdotool mousemove $((x + largura + direita - 10)) $((y - topo / 2)) click 1
+}
+
 janela_ativa() { xdotool getactivewindow 2>/dev/null || true; }
 
 espera_ativa() { espera "${2:-10}" test "$(janela_ativa)" = "$1"; }

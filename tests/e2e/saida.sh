@@ -4,7 +4,8 @@
 #                  Esc there does nothing, Enter closes it and the program ends with 0
 #   aposCalculo    after a calculation, with the destination list disabled: Esc still shows the reminder
 #   semDestino     Esc right after start: no reminder, exit 0
-#   barraDeTitulo  the window manager's close, with a destination chosen: no reminder, exit 0
+#   barraDeTitulo  the title bar's close button, with a destination chosen: no reminder, exit 0
+#   fechaSistema   the window manager's close command (Alt+F4), likewise
 #   comArgumentos  started with arguments the toolkit would read: they are ignored, the window shows on this display
 source "$(dirname "$0")/comum.sh"
 caso=$1
@@ -74,12 +75,15 @@ case "$caso" in
     espera_fim_zero "$PID_APP" 10
     [ "$(mapeamentos_vistos)" -eq 0 ] || falha "uma janela apareceu ao sair sem destino"
     ;;
-  barraDeTitulo)
+  barraDeTitulo | fechaSistema)
     tecla Tab
     tecla B A
     vigia_mapeamentos
-    # Openbox's close command (Alt+F4), what the title bar's close button also does.
-    tecla alt+F4
+    if [ "$caso" = barraDeTitulo ]; then
+      clica_fechar "$janela"
+    else
+      tecla alt+F4
+    fi
     espera_fim_zero "$PID_APP" 10
     [ "$(mapeamentos_vistos)" -eq 0 ] || falha "uma janela apareceu ao fechar pela barra de título"
     ;;
