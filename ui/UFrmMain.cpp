@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QImageReader>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <exception>
@@ -114,9 +116,14 @@ void TfrmMain::ajustaLayout() {
   ui->LabelMensagem->setText(ui->LabelMensagem->text() + QString::fromUtf8(configuracaoBuild::urlPaginaNFe));
   ui->cbxUFRem->setCurrentIndex(-1);
 
+  // Read as PNG only: a picture whose format is guessed is first offered to every picture plug-in, which loads
+  // them all and slows the start.
   QIcon icone;
-  for (int tamanho : {16, 32, 48, 64})
-    icone.addFile(QStringLiteral(":/imagens/icone%1.png").arg(tamanho), QSize(tamanho, tamanho));
+  for (int tamanho : {16, 32, 48, 64}) {
+    QImageReader leitor(QStringLiteral(":/imagens/icone%1.png").arg(tamanho), "png");
+    leitor.setAutoDetectImageFormat(false);
+    icone.addPixmap(QPixmap::fromImage(leitor.read()));
+  }
   setWindowIcon(icone);
 
   setFixedSize(625, 548);
