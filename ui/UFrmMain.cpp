@@ -4,9 +4,9 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
