@@ -175,3 +175,16 @@ mapeamentos_vistos() { grep -c '^MapNotify' "$ARQ_MAPAS" || true; }
 
 # Keys to the focused window, with a pause so that the toolkit sees each one.
 tecla() { xdotool key --delay 60 "$@"; }
+
+# The start ends in one message box instead of the main window: waits for the box, makes it active, keeps its
+# picture in "$TMP_E2E/caixa.png", presses OK and expects exit code 0. Prints nothing; fails with the given text.
+confirma_caixa_e_fim() {
+  local sem_janela="$1" caixa
+  caixa=$(espera_janela "$TITULO_APP" 20)
+  [ "$(tamanho_cliente "$caixa")" != 625x548 ] || falha "$sem_janela"
+  espera_ativa "$caixa" 10 || xdotool windowactivate "$caixa"
+  espera_ativa "$caixa" 10 || falha "a caixa de mensagem não ficou ativa"
+  import -window "$caixa" "$TMP_E2E/caixa.png"
+  tecla Return
+  espera_fim_zero "$PID_APP" 10
+}

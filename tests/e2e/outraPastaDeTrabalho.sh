@@ -17,10 +17,5 @@ espera_fim_zero "$PID_APP" 10
 instala_programa "$TMP_E2E/semTabelas"
 cp "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" "$TMP_E2E/trabalho/"
 inicia_programa "$TMP_E2E/semTabelas/apuradorDifal" "$TMP_E2E/trabalho"
-caixa=$(espera_janela "$TITULO_APP" 20)
-[ "$(tamanho_cliente "$caixa")" != 625x548 ] || falha "a janela principal abriu sem as tabelas ao lado do executável"
-espera_ativa "$caixa" 10 || xdotool windowactivate "$caixa"
-espera_ativa "$caixa" 10 || falha "a caixa de mensagem não ficou ativa"
-tecla Return
-espera_fim_zero "$PID_APP" 10
+confirma_caixa_e_fim "a janela principal abriu sem as tabelas ao lado do executável"
 echo OK

@@ -30,14 +30,7 @@ antes=$(cd "$XDG_DATA_HOME" && find . | sort)
 inicia_x
 vigia_mapeamentos
 inicia_programa "$prog/apuradorDifal"
-caixa=$(espera_janela "$TITULO_APP" 20)
-[ "$(tamanho_cliente "$caixa")" != 625x548 ] || falha "a janela principal apareceu"
-espera_ativa "$caixa" 10 || xdotool windowactivate "$caixa"
-espera_ativa "$caixa" 10 || falha "a caixa de mensagem não ficou ativa"
-
-import -window "$caixa" "$TMP_E2E/caixa.png"
-tecla Return
-espera_fim_zero "$PID_APP" 10
+confirma_caixa_e_fim "a janela principal apareceu"
 [ "$(mapeamentos_vistos)" -eq 1 ] || falha "esperava uma janela mostrada, vistas: $(mapeamentos_vistos)"
 # The text: the same box drawn with the expected message looks exactly the same.
 "$AUXILIAR" mesma-mensagem "$TMP_E2E/caixa.png" "$TITULO_APP" "$MENSAGEM_TABELA" || falha "a caixa não mostra \"$MENSAGEM_TABELA\""
