@@ -3,7 +3,7 @@
 set -euo pipefail
 
 pacotes=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev
   libxcb1-dev libxcb-ewmh-dev
