@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests need. Safe to run again.
+# Installs every Debian package the build, the program and the tests need, and those named as arguments (the
+# packaging scripts add theirs). Safe to run again.
 set -euo pipefail
 
 pacotes=(
@@ -12,6 +13,7 @@ pacotes=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   locales
 )
+pacotes+=("$@")
 
 sudo_se_preciso() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
