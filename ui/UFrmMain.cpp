@@ -1,5 +1,6 @@
 #include "UFrmMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
 #include <QIcon>
@@ -105,8 +106,9 @@ void TfrmMain::ajustaLayout() {
   QFont fonte = font();
   fonte.setPointSizeF(pontosFonteJanela);
   setFont(fonte);
-  // The greyed total is the figure the user copies into the NF-e: it must stay legible.
-  setPalette(comTextoDesabilitadoLegivel(palette()));
+  // The greyed total is the figure the user copies into the NF-e: it must stay legible, as must every greyed text
+  // of the program (menus and boxes are windows of their own, so the application's colours are set).
+  QApplication::setPalette(comTextoDesabilitadoLegivel(QApplication::palette()));
 
   // These labels take the size of their text, so a slightly wider font never cuts it. The maker's name is
   // wider than the box it was first drawn for, and grows with them.

@@ -1058,13 +1058,26 @@ void TestJanelaPrincipal::menusDeContexto() {
   QFETCH(bool, atalhosMostrados);
   QVERIFY(abreJanela());
   QStringList textos;
-  QTimer::singleShot(0, [&textos] {
+  double contrasteDesabilitado = 21; // the least contrast of a greyed entry
+  QTimer::singleShot(0, [&textos, &contrasteDesabilitado] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu)
       return;
-    for (QAction* acao : menu->actions())
-      if (!acao->isSeparator())
-        textos << acao->text();
+    const QImage imagem = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QAction* acao : menu->actions()) {
+      if (acao->isSeparator())
+        continue;
+      textos << acao->text();
+      if (acao->isEnabled())
+        continue;
+      const QRect area = menu->actionGeometry(acao).adjusted(2, 2, -2, -2);
+      const QColor fundo = corDeFundo(imagem, area);
+      double maior = 1;
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+          maior = std::max(maior, contraste(QColor(imagem.pixel(x, y)), fundo));
+      contrasteDesabilitado = std::min(contrasteDesabilitado, maior);
+    }
     menu->close();
   });
   QLineEdit* edt = campo(nome.toLatin1().constData());
@@ -1075,6 +1088,7 @@ void TestJanelaPrincipal::menusDeContexto() {
   const QString todos = textos.join(u'|');
   QVERIFY2(todos.contains(QStringLiteral("Copiar")) && !todos.contains(QStringLiteral("Copy")), qPrintable(todos));
   QCOMPARE(todos.contains(u'\t'), atalhosMostrados);
+  QVERIFY2(contrasteDesabilitado >= 4.5, qPrintable(QString::number(contrasteDesabilitado)));
 }
 
 void TestJanelaPrincipal::nomesAcessiveis_data() {
