@@ -5,6 +5,7 @@
 #include "UFrmMain.h"
 #include "UJUtils.h"
 #include "UManipulador.h"
+#include "UTraducoes.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
   // No command-line argument is read, not even the toolkit's own options: Qt sees the program's name only.
   int argcQt = argc > 0 ? 1 : 0;
   QApplication aplicacao(argcQt, argv);
+  carregaTraducoesQt(); // without them the toolkit's texts stay in English, nothing more
   // An error that escapes start-up goes to the error box; the exit code stays 0 on every path.
   executaManipulador([&] {
     leConfiguracoesRegionais();

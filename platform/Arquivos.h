@@ -30,5 +30,9 @@ QString leTextoArquivo(const QString& caminho);
 // folder and renamed over the target, so the file is either the old one or the new one.
 void gravaTextoArquivo(const QString& caminho, const QString& texto);
 
+// Rewrites the file with its mark and the bytes of every earlier line as they were, each line ended by CR LF, and
+// linha after them in the file's encoding (by its mark, else the system code page); written like gravaTextoArquivo.
+void acrescentaLinhaArquivo(const QString& caminho, const QString& linha);
+
 // Tests: the path caminhoExecutavel answers from now on; an empty text restores the real one.
 void defineCaminhoExecutavel(const QString& caminho);

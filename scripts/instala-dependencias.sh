@@ -5,7 +5,7 @@ set -euo pipefail
 
 pacotes=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlcipher-dev
   libxcb1-dev libxcb-ewmh-dev
   fonts-wine fonts-liberation fontconfig

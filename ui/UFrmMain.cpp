@@ -1,14 +1,13 @@
 #include "UFrmMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <exception>
 
@@ -18,6 +17,8 @@
 #include "ConfiguracoesRegionais.h"
 #include "Navegador.h"
 #include "Processo.h"
+#include "UCentraJanela.h"
+#include "UCoresLegiveis.h"
 #include "UFontes.h"
 #include "UInformacaoUFDestinatario.h"
 #include "UJUtils.h"
@@ -105,6 +106,9 @@ void TfrmMain::ajustaLayout() {
   QFont fonte = font();
   fonte.setPointSizeF(pontosFonteJanela);
   setFont(fonte);
+  // The greyed total is the figure the user copies into the NF-e: it must stay legible, as must every greyed text
+  // of the program (menus and boxes are windows of their own, so the application's colours are set).
+  QApplication::setPalette(comTextoDesabilitadoLegivel(QApplication::palette()));
 
   // These labels take the size of their text, so a slightly wider font never cuts it. The maker's name is
   // wider than the box it was first drawn for, and grows with them.
@@ -112,6 +116,23 @@ void TfrmMain::ajustaLayout() {
        {ui->Label10, ui->Label1, ui->Label2, ui->Label8, ui->Label9, ui->lblVlTotalNfe, ui->Label5, ui->Label6,
         ui->lblVBC, ui->lblAliqInternaUFDest, ui->lblValorICMSFCPUFDest, ui->lblValorICMSPartilhaUFDest})
     rotulo->resize(std::max(rotulo->width(), rotulo->sizeHint().width()), rotulo->height());
+
+  // A screen reader names each field and list by the caption above it.
+  const std::pair<QLabel*, QWidget*> legendas[] = {{ui->Label1, ui->cbxUFRem},
+                                                   {ui->Label2, ui->cbxUFDest},
+                                                   {ui->Label8, ui->edtvlFrete},
+                                                   {ui->Label9, ui->edtValorProdutos},
+                                                   {ui->lblVlTotalNfe, ui->edtVlTotalNFe},
+                                                   {ui->lblVBC, ui->edtVBC},
+                                                   {ui->Label4, ui->edtFCPUFDest},
+                                                   {ui->lblAliqInternaUFDest, ui->edtAliqInternaUFDest},
+                                                   {ui->Label5, ui->cbxAliqInterEst},
+                                                   {ui->Label6, ui->cbxPercPartilhaUFDest},
+                                                   {ui->lblValorICMSFCPUFDest, ui->edtValorICMSFCPUFDest},
+                                                   {ui->lblValorICMSPartilhaUFDest, ui->edtValorICMSPartilhaUFDest},
+                                                   {ui->Label7, ui->edtValorICMSPartilhaUFRemetente}};
+  for (const auto& [rotulo, controle] : legendas)
+    controle->setAccessibleName(rotulo->text().simplified());
 
   ui->LabelMensagem->setText(ui->LabelMensagem->text() + QString::fromUtf8(configuracaoBuild::urlPaginaNFe));
   ui->cbxUFRem->setCurrentIndex(-1);
@@ -127,8 +148,7 @@ void TfrmMain::ajustaLayout() {
   setWindowIcon(icone);
 
   setFixedSize(625, 548);
-  if (const QScreen* tela = QGuiApplication::primaryScreen())
-    move(tela->geometry().center() - rect().center());
+  centraNaTela(this);
 }
 
 QString TfrmMain::PastaDeDadosEXE() const {

@@ -1,5 +1,6 @@
 // The main window driven like a user: keys into the fields, Tab and clicks to leave them, Enter and Esc, over real
 // encrypted rate tables. Every box is recorded; a box that a test did not expect fails it.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -29,6 +31,7 @@
 #include "UFrmMain.h"
 #include "UInformacaoUFDestinatario.h"
 #include "UJUtils.h"
+#include "UTraducoes.h"
 
 namespace {
 
@@ -54,6 +57,35 @@ QString erroConversao(const QString& texto) {
 }
 
 int anoDoRelogio = 2016;
+
+// The contrast ratio of two colours by their relative luminance, as accessibility guidelines define it.
+double contraste(const QColor& a, const QColor& b) {
+  const auto luminancia = [](const QColor& cor) {
+    const auto linear = [](int canal) {
+      const double c = canal / 255.0;
+      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(cor.red()) + 0.7152 * linear(cor.green()) + 0.0722 * linear(cor.blue()) + 0.05;
+  };
+  const double la = luminancia(a), lb = luminancia(b);
+  return std::max(la, lb) / std::min(la, lb);
+}
+
+// The colour most pixels of the area have: the background a text is drawn on.
+QColor corDeFundo(const QImage& imagem, const QRect& area) {
+  QHash<QRgb, int> contagem;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      ++contagem[imagem.pixel(x, y)];
+  QRgb fundo = 0;
+  int maximo = -1;
+  for (auto i = contagem.cbegin(); i != contagem.cend(); ++i)
+    if (i.value() > maximo) {
+      maximo = i.value();
+      fundo = i.key();
+    }
+  return QColor(fundo);
+}
 
 // Presses "&OK" of the reminder as soon as it is up, and notes what it showed.
 class TRespostaLembrete {
@@ -121,6 +153,12 @@ private slots:
   void tabelaAusente_data();
   void tabelaAusente();
   void erroNaCriacaoAbreAJanela();
+  void textoDesabilitadoLegivel();
+  void nenhumaLinhaCortada();
+  void menusDeContexto_data();
+  void menusDeContexto();
+  void nomesAcessiveis_data();
+  void nomesAcessiveis();
 
 private:
   template <typename T> T* controle(const char* nome) const { return janela_->findChild<T*>(QLatin1String(nome)); }
@@ -151,6 +189,7 @@ void TestJanelaPrincipal::initTestCase() {
   carregaFontes();
   defineTituloAplicacao(tituloEsperado);
   caixasDeTeste::ativa();
+  QVERIFY(carregaTraducoesQt()); // as the program does at start
   defineRelogio([] { return QDateTime(QDate(anoDoRelogio, 6, 15), QTime(10, 30)); });
   defineEncerramento([] { throw TEncerrado{}; });
   defineAberturaDeEndereco([this](const QString& endereco) { enderecosAbertos_ << endereco; });
@@ -953,6 +992,157 @@ void TestJanelaPrincipal::erroNaCriacaoAbreAJanela() {
   QCOMPARE(caixasVistas(), QStringList{caixaErro(QStringLiteral("Erro ao solicitar a pasta."))});
   QCOMPARE(aliqInterestadual, 0.0);
   QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
+}
+
+// The greyed total (the figure copied into the NF-e), the locked inputs and the locked button stay legible: their
+// text stands out from its background by at least 4.5 to 1.
+void TestJanelaPrincipal::textoDesabilitadoLegivel() {
+  QVERIFY(abreJanela());
+  preencheExemplo();
+  QTest::keyClick(foco(), Qt::Key_Return);
+  QCOMPARE(caixasVistas(), QStringList());
+  for (const char* nome : {"edtVlTotalNFe", "edtvlFrete", "edtValorProdutos", "btnCalcular"}) {
+    QWidget* controle = janela_->findChild<QWidget*>(QLatin1String(nome));
+    QVERIFY(!controle->isEnabled());
+    const QImage imagem = controle->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect dentro = imagem.rect().adjusted(4, 4, -4, -4); // the text, without the frame
+    const QColor fundo = corDeFundo(imagem, dentro);
+    double maior = 1;
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+      for (int x = dentro.left(); x <= dentro.right(); ++x)
+        maior = std::max(maior, contraste(QColor(imagem.pixel(x, y)), fundo));
+    QVERIFY2(maior >= 4.5, qPrintable(QStringLiteral("%1: contraste %2").arg(nome).arg(maior)));
+  }
+}
+
+// Every row of every list shows whole in the closed list: no text reaches the edge of the row's field, where it
+// would be cut off.
+void TestJanelaPrincipal::nenhumaLinhaCortada() {
+  QVERIFY(abreJanela());
+  for (QComboBox* cbx : janela_->findChildren<QComboBox*>()) {
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(cbx);
+    opcao.frame = true;
+    opcao.subControls = QStyle::SC_All;
+    const QRect campo = cbx->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, cbx);
+    for (int linha = 0; linha < cbx->count(); ++linha) {
+      cbx->setCurrentIndex(linha);
+      const QImage imagem = cbx->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QColor fundo = corDeFundo(imagem, campo);
+      int ultimaColuna = -1;
+      for (int x = campo.left(); x <= campo.right(); ++x)
+        for (int y = campo.top(); y <= campo.bottom(); ++y)
+          if (contraste(QColor(imagem.pixel(x, y)), fundo) >= 2)
+            ultimaColuna = x;
+      QVERIFY2(ultimaColuna < campo.right(), qPrintable(QStringLiteral("%1, linha %2: texto até a coluna %3 de %4")
+                                                            .arg(cbx->objectName())
+                                                            .arg(linha)
+                                                            .arg(ultimaColuna)
+                                                            .arg(campo.right())));
+    }
+  }
+}
+
+void TestJanelaPrincipal::menusDeContexto_data() {
+  QTest::addColumn<QString>("nome");
+  QTest::addColumn<bool>("atalhosMostrados"); // a plain field honours the shortcuts its menu shows
+  QTest::newRow("frete") << "edtvlFrete" << false;
+  QTest::newRow("produtos") << "edtValorProdutos" << false;
+  QTest::newRow("resultado") << "edtVBC" << true;
+}
+
+// The toolkit's menus speak Portuguese, and a value field's menu shows no shortcut: Ctrl with a letter does nothing
+// there.
+void TestJanelaPrincipal::menusDeContexto() {
+  QFETCH(QString, nome);
+  QFETCH(bool, atalhosMostrados);
+  QVERIFY(abreJanela());
+  QStringList textos;
+  double contrasteDesabilitado = 21; // the least contrast of a greyed entry
+  QTimer::singleShot(0, [&textos, &contrasteDesabilitado] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+      return;
+    const QImage imagem = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QAction* acao : menu->actions()) {
+      if (acao->isSeparator())
+        continue;
+      textos << acao->text();
+      if (acao->isEnabled())
+        continue;
+      const QRect area = menu->actionGeometry(acao).adjusted(2, 2, -2, -2);
+      const QColor fundo = corDeFundo(imagem, area);
+      double maior = 1;
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+          maior = std::max(maior, contraste(QColor(imagem.pixel(x, y)), fundo));
+      contrasteDesabilitado = std::min(contrasteDesabilitado, maior);
+    }
+    menu->close();
+  });
+  QLineEdit* edt = campo(nome.toLatin1().constData());
+  QContextMenuEvent evento(QContextMenuEvent::Mouse, QPoint(5, 5), edt->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edt, &evento);
+  QTRY_VERIFY_WITH_TIMEOUT(!textos.isEmpty(), 5000); // a plain field's menu pops up without waiting
+  QVERIFY(ativaJanela(*janela_));
+  const QString todos = textos.join(u'|');
+  QVERIFY2(todos.contains(QStringLiteral("Copiar")) && !todos.contains(QStringLiteral("Copy")), qPrintable(todos));
+  QCOMPARE(todos.contains(u'\t'), atalhosMostrados);
+  QVERIFY2(contrasteDesabilitado >= 4.5, qPrintable(QString::number(contrasteDesabilitado)));
+}
+
+void TestJanelaPrincipal::nomesAcessiveis_data() {
+  QTest::addColumn<QString>("nome");
+  QTest::addColumn<QString>("esperado");
+  QTest::addColumn<bool>("somenteLeitura");
+  QTest::newRow("cbxUFRem") << "cbxUFRem"
+                            << "UF Remetente" << false;
+  QTest::newRow("cbxUFDest") << "cbxUFDest"
+                             << "UF Destinatário" << false;
+  QTest::newRow("edtvlFrete") << "edtvlFrete"
+                              << "Valor do frete" << false;
+  QTest::newRow("edtValorProdutos") << "edtValorProdutos"
+                                    << "Valor dos produtos" << false;
+  QTest::newRow("edtVlTotalNFe") << "edtVlTotalNFe"
+                                 << "Valor Total da NF-e" << true;
+  QTest::newRow("edtVBC") << "edtVBC"
+                          << "Valor da base de cálculo do ICMS na UF do destinatário" << true;
+  QTest::newRow("edtFCPUFDest") << "edtFCPUFDest"
+                                << "Percentual adicional inserido na alíquota interna da UF de destino, relativo ao "
+                                   "Fundo de Combate à Pobreza (FCP)"
+                                << true;
+  QTest::newRow("edtAliqInternaUFDest") << "edtAliqInternaUFDest"
+                                        << "Alíquota nas operações internas na UF do destinatário para o produto"
+                                        << true;
+  QTest::newRow("cbxAliqInterEst") << "cbxAliqInterEst"
+                                   << "Alíquota de ICMS interestadual das UF´s" << false;
+  QTest::newRow("cbxPercPartilhaUFDest") << "cbxPercPartilhaUFDest"
+                                         << "Percentual de partilha do ICMS para a UF do destinatário" << false;
+  QTest::newRow("edtValorICMSFCPUFDest") << "edtValorICMSFCPUFDest"
+                                         << "Valor do ICMS do Fundo de Combate à Pobreza (FCP) da UF destino" << true;
+  QTest::newRow("edtValorICMSPartilhaUFDest") << "edtValorICMSPartilhaUFDest"
+                                              << "Valor do ICMS de partilha para a UF do destinatário" << true;
+  QTest::newRow("edtValorICMSPartilhaUFRemetente")
+      << "edtValorICMSPartilhaUFRemetente"
+      << "Valor do ICMS de partilha para a UF do remetente. Nota: A partir de 2019, este valor será zero." << true;
+  QTest::newRow("btnCalcular") << "btnCalcular"
+                               << "Calcular" << false;
+  QTest::newRow("btnSair") << "btnSair"
+                           << "Sair" << false;
+}
+
+// What a screen reader hears: each field and list by its caption, the results as read-only, buttons without "&".
+void TestJanelaPrincipal::nomesAcessiveis() {
+  QFETCH(QString, nome);
+  QFETCH(QString, esperado);
+  QFETCH(bool, somenteLeitura);
+  QVERIFY(abreJanela());
+  QWidget* controle = janela_->findChild<QWidget*>(nome);
+  QVERIFY(controle);
+  QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(controle);
+  QVERIFY(interface);
+  QCOMPARE(interface->text(QAccessible::Name), esperado);
+  QCOMPARE(bool(interface->state().readOnly), somenteLeitura);
 }
 
 QTEST_MAIN(TestJanelaPrincipal)

@@ -1,4 +1,5 @@
-// The event log: one line appended per call, earlier lines kept, every break CR LF, the old log whole on failure.
+// The event log: one line appended per call, earlier lines kept byte for byte, every break CR LF, the old log whole
+// on failure.
 #include "AmbienteUtil.h"
 #include "Arquivos.h"
 
@@ -8,6 +9,15 @@
 namespace {
 const QByteArray entrada = "05/03/2016 14:07:09 - Não foi localizada uma tabela do banco de dados!\r\n";
 const QString mensagem = QStringLiteral("Não foi localizada uma tabela do banco de dados!");
+
+QByteArray utf16(const QByteArray& utf8, bool bigEndian) {
+  QByteArray bytes;
+  for (QChar c : QString::fromUtf8(utf8)) {
+    const char alto = char(c.unicode() >> 8), baixo = char(c.unicode() & 0xFF);
+    bytes += bigEndian ? QByteArray{&alto, 1} + QByteArray{&baixo, 1} : QByteArray{&baixo, 1} + QByteArray{&alto, 1};
+  }
+  return bytes;
+}
 } // namespace
 
 class TesteEventoLog : public QObject {
@@ -30,10 +40,22 @@ private slots:
     QTest::newRow("CR sozinho") << QByteArray("a\rb\r") << "a\r\nb\r\n" + entrada;
     QTest::newRow("LF sozinho") << QByteArray("a\nb\n") << "a\r\nb\r\n" + entrada;
     QTest::newRow("LF CR são duas quebras") << QByteArray("a\n\rb") << "a\r\n\r\nb\r\n" + entrada;
-    QTest::newRow("marca UTF-8 lida e tirada")
-        << QByteArray("\xEF\xBB\xBFN\xC3\xA3o\r\n") << "N\xC3\xA3o\r\n" + entrada;
+    // Earlier bytes stay as they were, even where they are no text of the system's code page.
+    QTest::newRow("Latin-1 num locale UTF-8")
+        << QByteArray("caf\xE9\r\n\xFF\xFE x\n") << "caf\xE9\r\n\xFF\xFE x\r\n" + entrada;
+    QTest::newRow("marca UTF-8 mantida") << QByteArray("\xEF\xBB\xBFN\xC3\xA3o\r\n")
+                                         << "\xEF\xBB\xBFN\xC3\xA3o\r\n" + entrada;
+    QTest::newRow("U+FEFF depois da marca UTF-8")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n") << "\xEF\xBB\xBF\xEF\xBB\xBFx\r\n" + entrada;
+    QTest::newRow("marca UTF-8 e CR sozinho")
+        << QByteArray("\xEF\xBB\xBF") + "x\r" << QByteArray("\xEF\xBB\xBF") + "x\r\n" + entrada;
+    // A file marked UTF-16 stays UTF-16: its lines as they were, the new entry in its byte order.
     QTest::newRow("marca UTF-16 LE") << QByteArray("\xFF\xFEN\x00\xE3\x00o\x00\r\x00\n\x00", 12)
-                                     << "N\xC3\xA3o\r\n" + entrada;
+                                     << QByteArray("\xFF\xFEN\x00\xE3\x00o\x00\r\x00\n\x00", 12) +
+                                            utf16(entrada, false);
+    QTest::newRow("marca UTF-16 BE, LF sozinho")
+        << QByteArray("\xFE\xFF\x00N\xD8\x3D\xDE\x00\x00\n", 10)
+        << QByteArray("\xFE\xFF\x00N\xD8\x3D\xDE\x00\x00\r\x00\n", 12) + utf16(entrada, true);
     QTest::newRow("só quebras") << QByteArray("\r\n\n") << "\r\n\r\n" + entrada;
   }
   void acrescentaUmaLinha() {
