@@ -32,6 +32,7 @@ inline constexpr int codigoValorNaoNumerico = 0x2A07;
 inline constexpr int codigoNomeAmbiguo = 0x2A08;
 inline constexpr int codigoParametroSemValor = 0x2A09;
 inline constexpr int codigoPastaInvalida = 0x2A0A;
+inline constexpr int codigoAliquotaInvalida = 0x2A0B; // a rate that no real table holds
 // An error reported by SQLCipher itself: this base plus its primary result code.
 inline constexpr int codigoBaseSqlCipher = 0x2B00;
 

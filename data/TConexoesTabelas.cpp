@@ -6,6 +6,7 @@
 
 #include "Caixas.h"
 #include "EDBEngineError.h"
+#include "UArquivoTabela.h"
 #include "UInstrucaoTabela.h"
 
 namespace {
@@ -96,41 +97,43 @@ void TConexoesTabelas::encerra() {
 }
 
 QString TConexoesTabelas::localizaArquivo(const QString& pasta, const QString& nomeTabela) const {
-  const QString procurado = nomeTabela + QStringLiteral(".db");
-  const QDir dir(pasta);
-  const QString exato = dir.filePath(procurado);
-  if (QFileInfo(exato).isFile())
-    return exato;
-  // Case-sensitive file systems: look through the folder for the name in any letter case.
-  QStringList achados;
-  for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (nome.compare(procurado, Qt::CaseInsensitive) == 0)
-      achados.append(nome);
-  }
+  const QStringList achados = arquivosDaTabela(pasta, nomeTabela);
   if (achados.size() > 1) {
     QStringList linhas{QStringLiteral("Mais de um arquivo corresponde à tabela %1.").arg(nomeTabela)};
-    for (const QString& nome : achados)
-      linhas.append(QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(dir.filePath(nome)));
+    for (const QString& arquivo : achados)
+      linhas.append(QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(arquivo));
     throw EDBEngineError(codigoNomeAmbiguo, linhas);
   }
   if (achados.isEmpty())
     throw EDBEngineError(codigoTabelaInexistente,
                          {QStringLiteral("A tabela não existe."), QStringLiteral("Tabela: ") + nomeTabela,
-                          QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(exato)});
-  return dir.filePath(achados.first());
+                          QStringLiteral("Arquivo: ") +
+                              QDir::toNativeSeparators(QDir(pasta).filePath(nomeTabela + QStringLiteral(".db")))});
+  return achados.first();
 }
 
 TTabelaAberta& TConexoesTabelas::tabela(const QString& pasta, const QString& nomeTabela) {
   const QString chave = chaveTabela(pasta, nomeTabela);
   auto it = abertas_.find(chave);
+  // The file is found again on every request: the user may have fixed or replaced a table since it was opened. A
+  // connection survives its file's removal or replacement on some systems, and would go on reading the old one.
+  QString arquivo;
+  try {
+    arquivo = localizaArquivo(pasta, nomeTabela);
+  } catch (const EDBEngineError&) {
+    if (it != abertas_.end())
+      abertas_.erase(it);
+    throw;
+  }
+  // Taken before opening: a change while it opens shows at the next request, never hides.
+  const std::optional<TIdentidadeArquivo> identidade = identidadeArquivo(arquivo);
   if (it != abertas_.end()) {
-    // A connection survives its file's removal on some systems: a table that is gone must fail, not be read.
-    if (QFileInfo(it->second->arquivo).isFile())
+    if (it->second->arquivo == arquivo && identidade && it->second->identidade == identidade)
       return *it->second;
     abertas_.erase(it);
   }
-  const QString arquivo = localizaArquivo(pasta, nomeTabela);
   auto aberta = abreTabela(arquivo);
+  aberta->identidade = identidade;
   TTabelaAberta& referencia = *aberta;
   abertas_[chave] = std::move(aberta);
   return referencia;

@@ -7,13 +7,16 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "Arquivos.h"
 #include "USqlCipher.h"
 
 // One table file, opened once with a password that fits and kept open.
 struct TTabelaAberta {
-  QString arquivo;    // the file as found in the folder
-  QString nomeTabela; // the table's name inside the file
+  QString arquivo;                              // the file as found in the folder
+  QString nomeTabela;                           // the table's name inside the file
+  std::optional<TIdentidadeArquivo> identidade; // the file as it was when opened
   TBaseSqlCipher base;
   // Statements prepared on this connection, kept for the next query with the same text. Declared after the
   // connection so that they are finalized before it closes.
@@ -33,7 +36,8 @@ public:
   // Starts the engine when not started: SQLCipher initialised and checked, the folders applied.
   void inicia();
   void registraSenha(const QString& senha);
-  // The open table that the statement's name names in pasta, letter case ignored; opened on first use.
+  // The open table that the statement's name names in pasta, letter case ignored; opened on first use, and opened
+  // again when the file on disk is no longer the one the connection reads (replaced, rewritten, renamed over).
   TTabelaAberta& tabela(const QString& pasta, const QString& nomeTabela);
   int aberturas() const { return aberturas_; }
   void encerra();

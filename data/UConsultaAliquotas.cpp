@@ -1,6 +1,9 @@
 #include "UConsultaAliquotas.h"
 
+#include <cmath>
+
 #include "Caixas.h"
+#include "EDBEngineError.h"
 #include "TQuery.h"
 
 namespace {
@@ -12,6 +15,27 @@ bool abreConsulta(TQuery* qryAliquota, const QString& instrucao, const QString& 
   qryAliquota->ParamByName(QStringLiteral("pUF")).setAsString(pUF);
   qryAliquota->Open();
   return qryAliquota->RecordCount() > 0;
+}
+
+// A percentage is a finite number from 0 to 100, or a blank (0). Anything else is a malformed table: shown as a
+// result it would become "INF%" or a negative tax, so it is refused as the engine refuses a text that is no number.
+double leAliquota(const TQuery& qryAliquota, const QString& campo, const QString& tabela, const QString& pUF) {
+  const QStringList contexto{QStringLiteral("Tabela: ") + tabela, QStringLiteral("UF: ") + pUF};
+  const TField valor = qryAliquota.FieldByName(campo);
+  double aliquota = 0;
+  try {
+    aliquota = valor.AsFloat();
+  } catch (const EDBEngineError& erro) {
+    if (erro.codigo() != codigoValorNaoNumerico)
+      throw;
+    throw EDBEngineError(erro.codigo(), erro.linhas() + contexto);
+  }
+  if (!std::isfinite(aliquota) || aliquota < 0 || aliquota > 100)
+    throw EDBEngineError(
+        codigoAliquotaInvalida,
+        QStringList{QStringLiteral("A alíquota %1 do campo %2 não está entre 0 e 100.").arg(valor.AsString(), campo)} +
+            contexto);
+  return aliquota;
 }
 
 } // namespace
@@ -30,7 +54,8 @@ TAliquotasUFDest consultaAliquotasUFDest(QObject* dono, const QString& pastaDado
       resultado.resultado = TResultadoConsulta::fcpNaoEncontrado;
       return resultado;
     }
-    const double aliquotaFCP = qryAliquota->FieldByName(QStringLiteral("aliquotaFCP")).AsFloat();
+    const double aliquotaFCP =
+        leAliquota(*qryAliquota, QStringLiteral("aliquotaFCP"), QStringLiteral("tabFCPUFDest"), pUF);
 
     if (!abreConsulta(qryAliquota, QStringLiteral("SELECT aliquotaInterna FROM tabICMSUFDest WHERE UF = :pUF"), pUF)) {
       mostraMensagem(QStringLiteral("Não foi localizada a alíquota Interna da UF do Destinatário!"));
@@ -39,7 +64,8 @@ TAliquotasUFDest consultaAliquotasUFDest(QObject* dono, const QString& pastaDado
       resultado.resultado = TResultadoConsulta::internaNaoEncontrada;
       return resultado;
     }
-    resultado.aliquotaInterna = qryAliquota->FieldByName(QStringLiteral("aliquotaInterna")).AsFloat();
+    resultado.aliquotaInterna =
+        leAliquota(*qryAliquota, QStringLiteral("aliquotaInterna"), QStringLiteral("tabICMSUFDest"), pUF);
     resultado.aliquotaFCP = aliquotaFCP;
 
     qryAliquota->Close();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -20,6 +21,19 @@ QString caminhoExecutavel();
 QString raizSistema();
 
 bool arquivoExiste(const QString& caminho); // a file, not a folder
+
+// What tells one state of a file from another: the file itself (device and inode, volume and file index), its size,
+// and the times of its last write and last change. A file rewritten in place or replaced by rename compares unequal.
+struct TIdentidadeArquivo {
+  std::uint64_t dispositivo = 0;
+  std::uint64_t numero = 0;
+  std::uint64_t tamanho = 0;
+  std::int64_t escrita = 0; // nanoseconds (Linux) or 100-nanosecond units (Windows)
+  std::int64_t mudanca = 0;
+  bool operator==(const TIdentidadeArquivo&) const = default;
+};
+// nullopt when the file cannot be examined (gone, no permission).
+std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho);
 bool pastaExiste(const QString& caminho);
 bool criaPastaComPais(const QString& caminho);
 bool apagaArquivo(const QString& caminho);

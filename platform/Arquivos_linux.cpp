@@ -106,6 +106,15 @@ QString raizSistema() {
   return QStringLiteral("/");
 }
 
+std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(caminho).constData(), &info) != 0)
+    return std::nullopt;
+  const auto nanossegundos = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  return TIdentidadeArquivo{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::uint64_t(info.st_size),
+                            nanossegundos(info.st_mtim), nanossegundos(info.st_ctim)};
+}
+
 QByteArray codificaPaginaSistema(const QString& texto) {
   const QByteArray nome = conjuntoCaracteres();
   if (ehUtf8(nome))

@@ -21,6 +21,28 @@ QString raizSistema() {
   return QStringLiteral("C:/");
 }
 
+std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho) {
+  // Attributes only, sharing everything: never in the way of another program, nor of our own open connection.
+  const HANDLE arquivo =
+      CreateFileW(reinterpret_cast<const wchar_t*>(caminho.utf16()), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (arquivo == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  FILE_BASIC_INFO basica{};
+  const bool lido = GetFileInformationByHandle(arquivo, &info) &&
+                    GetFileInformationByHandleEx(arquivo, FileBasicInfo, &basica, sizeof basica);
+  CloseHandle(arquivo);
+  if (!lido)
+    return std::nullopt;
+  const auto junta = [](DWORD alto, DWORD baixo) { return (std::uint64_t(alto) << 32) | baixo; };
+  return TIdentidadeArquivo{
+      info.dwVolumeSerialNumber, junta(info.nFileIndexHigh, info.nFileIndexLow),
+      junta(info.nFileSizeHigh, info.nFileSizeLow),
+      std::int64_t(junta(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+      basica.ChangeTime.QuadPart};
+}
+
 QByteArray codificaPaginaSistema(const QString& texto) {
   if (texto.isEmpty())
     return {};

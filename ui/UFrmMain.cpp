@@ -1,7 +1,6 @@
 #include "UFrmMain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QImageReader>
@@ -17,6 +16,7 @@
 #include "ConfiguracoesRegionais.h"
 #include "Navegador.h"
 #include "Processo.h"
+#include "UArquivoTabela.h"
 #include "UCentraJanela.h"
 #include "UCoresLegiveis.h"
 #include "UFontes.h"
@@ -167,11 +167,11 @@ QString TfrmMain::PastaDeDadosEXE() const {
 
 void TfrmMain::FormCreate() {
   pastaDados = PastaDeDadosEXE();
-  const QDir pasta(pastaDados);
-  // The tables first: a missing one ends the program before any folder is made or lock file touched.
-  if (!arquivoExiste(pasta.filePath(QStringLiteral("TabFCPUFDest.db"))))
+  // The tables first: a missing one ends the program before any folder is made or lock file touched. They are
+  // found as the lookup finds them, letter case ignored.
+  if (arquivosDaTabela(pastaDados, QStringLiteral("TabFCPUFDest")).isEmpty())
     reportaTabelaAusente();
-  if (!arquivoExiste(pasta.filePath(QStringLiteral("TabICMSUFDest.db"))))
+  if (arquivosDaTabela(pastaDados, QStringLiteral("TabICMSUFDest")).isEmpty())
     reportaTabelaAusente();
   criaPastasDeTrabalho();
   preparaSessaoBD();

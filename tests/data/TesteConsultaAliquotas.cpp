@@ -1,7 +1,13 @@
 // The rate lookup against real encrypted tables: outcomes, messages, the query's lifetime, passwords, connections.
+#include <sqlcipher/sqlite3.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QtTest>
+#include <cmath>
+#include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "Caixas.h"
@@ -33,6 +39,21 @@ QList<TCaixaVista> mensagens(const QStringList& textos) {
 
 int consultasVivas(const QObject& dono) {
   return int(dono.findChildren<TQuery*>().size());
+}
+
+// Stores a text in the value field of uf's row, as a table edited by hand could hold it (the table tool writes
+// numbers only).
+bool gravaTexto(const QString& arquivo, const QString& campo, const QString& uf, const QString& texto) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  const QByteArray chave = senhaTeste.toUtf8();
+  ok = ok && sqlite3_key(db, chave.constData(), int(chave.size())) == SQLITE_OK;
+  const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = '%3' WHERE UF = '%4'")
+                             .arg(QFileInfo(arquivo).completeBaseName(), campo, texto, uf)
+                             .toUtf8();
+  ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
+  sqlite3_close(db);
+  return ok;
 }
 
 } // namespace
@@ -81,6 +102,8 @@ private slots:
     QTest::newRow("alíquota interna em branco lê 0")
         << TLinhas{{"SE", 1}} << TLinhas{{"SE", std::nullopt}} << "SE" << TResultadoConsulta::encontrado << 1.0 << 0.0
         << QStringList{} << 2;
+    QTest::newRow("os limites 0 e 100") << TLinhas{{"PI", 0}} << TLinhas{{"PI", 100}} << "PI"
+                                        << TResultadoConsulta::encontrado << 0.0 << 100.0 << QStringList{} << 2;
     QTest::newRow("valor com casas decimais") << TLinhas{{"PI", 0.5}} << TLinhas{{"PI", 22.5}} << "PI"
                                               << TResultadoConsulta::encontrado << 0.5 << 22.5 << QStringList{} << 2;
     // The abbreviation is bound as a value: quotes in it never reach the statement.
@@ -240,6 +263,104 @@ private slots:
     QCOMPARE(consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")).resultado,
              TResultadoConsulta::encontrado);
     QCOMPARE(caixasDeTeste::vistas().size(), 2);
+  }
+
+  // A rate that no real table holds would be shown as "INF%" or a negative tax: the lookup refuses it with an engine
+  // error naming the table and the state.
+  void aliquotaImpossivel_data() {
+    QTest::addColumn<bool>("naTabelaFCP"); // else in the internal-rate table
+    QTest::addColumn<double>("numero");
+    QTest::addColumn<QString>("texto"); // stored instead of the number when not empty
+    QTest::addColumn<int>("codigo");
+    const double infinito = std::numeric_limits<double>::infinity();
+    QTest::newRow("FCP infinita") << true << infinito << "" << codigoAliquotaInvalida;
+    QTest::newRow("FCP 1e308") << true << 1e308 << "" << codigoAliquotaInvalida;
+    QTest::newRow("FCP negativa") << true << -50.0 << "" << codigoAliquotaInvalida;
+    QTest::newRow("FCP em texto NaN") << true << 0.0 << "NaN" << codigoValorNaoNumerico;
+    QTest::newRow("interna acima de 100") << false << 100.5 << "" << codigoAliquotaInvalida;
+    QTest::newRow("interna menos infinito") << false << -infinito << "" << codigoAliquotaInvalida;
+    QTest::newRow("interna em texto") << false << 0.0 << "dezoito" << codigoValorNaoNumerico;
+  }
+
+  void aliquotaImpossivel() {
+    QFETCH(bool, naTabelaFCP);
+    QFETCH(double, numero);
+    QFETCH(QString, texto);
+    QFETCH(int, codigo);
+    f->gravaFCP({{"SP", 1}, {"BA", naTabelaFCP ? numero : 2.0}});
+    f->gravaICMS({{"SP", 18}, {"BA", naTabelaFCP ? 18.0 : numero}});
+    if (!texto.isEmpty())
+      QVERIFY(gravaTexto(f->pasta.filePath(naTabelaFCP ? "TabFCPUFDest.db" : "TabICMSUFDest.db"),
+                         naTabelaFCP ? "aliquotaFCP" : "aliquotaInterna", "BA", texto));
+    f->preparaSessao();
+    QObject dono;
+    QString mensagem;
+    try {
+      consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("BA"));
+      QFAIL("a alíquota impossível foi aceita");
+    } catch (const EDBEngineError& erro) {
+      QCOMPARE(erro.codigo(), codigo);
+      mensagem = erro.mensagem();
+    }
+    const QString tabela = naTabelaFCP ? QStringLiteral("tabFCPUFDest") : QStringLiteral("tabICMSUFDest");
+    QVERIFY2(mensagem.contains(QStringLiteral("Tabela: ") + tabela), qPrintable(mensagem));
+    QVERIFY2(mensagem.contains(QStringLiteral("UF: BA")), qPrintable(mensagem));
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    // another state of the same tables still reads
+    const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("SP"));
+    QCOMPARE(r.resultado, TResultadoConsulta::encontrado);
+    QCOMPARE(r.aliquotaFCP, 1.0);
+  }
+
+  // The user fixes or replaces a table while the program runs and asks again: the table is read as it is on disk
+  // now. A table that has not changed is not opened again (each opening pays the key derivation).
+  void tabelaSubstituida_data() {
+    QTest::addColumn<QString>("modo");
+    QTest::newRow("copiada por cima, no lugar") << "no lugar";
+    QTest::newRow("renomeada por cima") << "renomeada";
+    QTest::newRow("inalterada") << "inalterada";
+  }
+
+  void tabelaSubstituida() {
+    QFETCH(QString, modo);
+    f->gravaFCP({{"SP", 1}});
+    f->gravaICMS({{"SP", 18}, {"RJ", 20}});
+    f->preparaSessao();
+    QObject dono;
+    QCOMPARE(consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")).resultado,
+             TResultadoConsulta::fcpNaoEncontrado);
+    QCOMPARE(caixasDeTeste::vistas(), mensagens({mensagemFCP}));
+    caixasDeTeste::limpa();
+    QCOMPARE(Session.aberturasDeTabela(), 1);
+
+    // the fixed table, written elsewhere and brought in
+    QTemporaryDir outra;
+    const QString nova = outra.filePath(QStringLiteral("TabFCPUFDest.db"));
+    gravaTabelaAliquotas(nova, QStringLiteral("aliquotaFCP"), {{"SP", 1}, {"RJ", 3}}, senhaTeste);
+    const QString destino = f->pasta.filePath(QStringLiteral("TabFCPUFDest.db"));
+    if (modo == QLatin1String("no lugar")) {
+      QFile origem(nova);
+      QFile alvo(destino);
+      QVERIFY(origem.open(QIODevice::ReadOnly));
+      QVERIFY(alvo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      QCOMPARE(alvo.write(origem.readAll()), origem.size());
+    } else if (modo == QLatin1String("renomeada")) {
+      const QString aoLado = destino + QStringLiteral(".novo");
+      QVERIFY(QFile::copy(nova, aoLado));
+      std::filesystem::rename(aoLado.toStdString(), destino.toStdString());
+    }
+
+    const bool mudou = modo != QLatin1String("inalterada");
+    for (int pedido = 0; pedido < 2; ++pedido) {
+      const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+      QCOMPARE(r.resultado, mudou ? TResultadoConsulta::encontrado : TResultadoConsulta::fcpNaoEncontrado);
+      QCOMPARE(r.aliquotaFCP, mudou ? 3.0 : 0.0);
+      QCOMPARE(caixasDeTeste::vistas(), mudou ? QList<TCaixaVista>{} : mensagens({mensagemFCP}));
+      caixasDeTeste::limpa();
+      // the changed table opened once more, the internal-rate table once; nothing reopened by the second request
+      QCOMPARE(Session.aberturasDeTabela(), mudou ? 3 : 1);
+    }
+    QCOMPARE(consultasVivas(dono), 0);
   }
 
   void variasConsultasAbremCadaTabelaUmaVez() {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -81,6 +82,24 @@ private slots:
     QCOMPARE(pastaDadosAplicacoesSistema(false), std::nullopt);
     qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.filePath("arquivo")));
     QCOMPARE(pastaDadosAplicacoesSistema(false), std::nullopt);
+  }
+
+  // A file replaced by rename has another identity even with the same size and bytes; an untouched one keeps it.
+  void identidadeDoArquivo() {
+    QTemporaryDir tmp;
+    const QString tabela = tmp.filePath("t.db");
+    grava(tabela, "conteudo");
+    const auto antes = identidadeArquivo(tabela);
+    QVERIFY(antes.has_value());
+    QCOMPARE(identidadeArquivo(tabela), antes);
+    QCOMPARE(antes->tamanho, 8u);
+    grava(tmp.filePath("t.novo"), "conteudo");
+    QVERIFY(std::rename(QFile::encodeName(tmp.filePath("t.novo")).constData(), QFile::encodeName(tabela).constData()) ==
+            0);
+    const auto depois = identidadeArquivo(tabela);
+    QVERIFY(depois.has_value());
+    QVERIFY(depois != antes);
+    QCOMPARE(identidadeArquivo(tmp.filePath("nada")), std::nullopt);
   }
 
   void arquivoEPastaNaoSeConfundem() {

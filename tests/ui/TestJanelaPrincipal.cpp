@@ -159,6 +159,8 @@ private slots:
   void menusDeContexto();
   void nomesAcessiveis_data();
   void nomesAcessiveis();
+  void tabelasEmOutraCaixa_data();
+  void tabelasEmOutraCaixa();
 
 private:
   template <typename T> T* controle(const char* nome) const { return janela_->findChild<T*>(QLatin1String(nome)); }
@@ -1143,6 +1145,31 @@ void TestJanelaPrincipal::nomesAcessiveis() {
   QVERIFY(interface);
   QCOMPARE(interface->text(QAccessible::Name), esperado);
   QCOMPARE(bool(interface->state().readOnly), somenteLeitura);
+}
+
+void TestJanelaPrincipal::tabelasEmOutraCaixa_data() {
+  QTest::addColumn<QString>("arquivoFCP");
+  QTest::addColumn<QString>("arquivoICMS");
+  QTest::newRow("minúsculas") << "tabfcpufdest.db"
+                              << "tabicmsufdest.db";
+  QTest::newRow("maiúsculas, extensão também") << "TABFCPUFDEST.DB"
+                                               << "TABICMSUFDEST.DB";
+}
+
+// The start-up check finds the tables as the lookup does, letter case ignored: a table the lookup reads never
+// stops the start.
+void TestJanelaPrincipal::tabelasEmOutraCaixa() {
+  QFETCH(QString, arquivoFCP);
+  QFETCH(QString, arquivoICMS);
+  QDir pasta(pastaTabelas_->path());
+  QVERIFY(pasta.rename(QStringLiteral("TabFCPUFDest.db"), arquivoFCP));
+  QVERIFY(pasta.rename(QStringLiteral("TabICMSUFDest.db"), arquivoICMS));
+  QVERIFY(abreJanela());
+  QCOMPARE(caixasVistas(), QStringList());
+  preencheExemplo();
+  QTest::keyClick(foco(), Qt::Key_Return);
+  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(campo("edtValorICMSPartilhaUFDest")->text(), QStringLiteral("R$ 44,00"));
 }
 
 QTEST_MAIN(TestJanelaPrincipal)
