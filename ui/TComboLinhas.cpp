@@ -8,6 +8,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 namespace {
 
@@ -89,6 +90,17 @@ TComboLinhas::TComboLinhas(QWidget* parent) : QComboBox(parent) {
   estilo->setParent(this);
   setStyle(estilo);
   setItemDelegate(new TDelegadoLinhas(this));
+  // A wheel notch over a list the user is not in would change a state unseen, and taking the focus would leave the
+  // field the user is in (the products field then asks for the calculation).
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TComboLinhas::wheelEvent(QWheelEvent* evento) {
+  if (!hasFocus()) {
+    evento->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(evento);
 }
 
 void TComboLinhas::paintEvent(QPaintEvent*) {

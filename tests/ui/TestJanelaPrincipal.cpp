@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
@@ -159,6 +160,7 @@ private slots:
   void menusDeContexto();
   void nomesAcessiveis_data();
   void nomesAcessiveis();
+  void rodaDoMouse();
   void tabelasEmOutraCaixa_data();
   void tabelasEmOutraCaixa();
 
@@ -1145,6 +1147,40 @@ void TestJanelaPrincipal::nomesAcessiveis() {
   QVERIFY(interface);
   QCOMPARE(interface->text(QAccessible::Name), esperado);
   QCOMPARE(bool(interface->state().readOnly), somenteLeitura);
+}
+
+// One wheel notch over a list, as the window system delivers it over the list's middle.
+static void rodaSobre(QWidget* lista, int passos) {
+  const QPointF meio = QRectF(lista->rect()).center();
+  QWheelEvent roda(meio, lista->mapToGlobal(meio), QPoint(), QPoint(0, 120 * passos), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(lista, &roda);
+}
+
+// The wheel turns a list only while it has the focus: over another list it changes no state the user picked.
+void TestJanelaPrincipal::rodaDoMouse() {
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
+  rodaSobre(lista("cbxUFRem"), -1);
+  QCOMPARE(lista("cbxUFRem")->currentText(), QStringLiteral("TO"));
+  rodaSobre(lista("cbxUFRem"), 1);
+  QCOMPARE(lista("cbxUFRem")->currentText(), QStringLiteral("SP"));
+  rodaSobre(lista("cbxUFDest"), -1);
+  QCOMPARE(lista("cbxUFDest")->currentText(), QStringLiteral("BA"));
+
+  digita("edtValorProdutos", QStringLiteral("1000"));
+  for (const char* nome : {"cbxUFDest", "cbxUFRem"}) {
+    rodaSobre(lista(nome), -1);
+    rodaSobre(lista(nome), 2);
+  }
+  QCOMPARE(lista("cbxUFRem")->currentText(), QStringLiteral("SP"));
+  QCOMPARE(lista("cbxUFDest")->currentText(), QStringLiteral("BA"));
+  // the products field was not left: not formatted, no calculation asked for
+  QCOMPARE(nomeDoFoco(), QStringLiteral("edtValorProdutos"));
+  QCOMPARE(campo("edtValorProdutos")->text(), QStringLiteral("1000"));
+  QVERIFY(entradasLivres());
 }
 
 void TestJanelaPrincipal::tabelasEmOutraCaixa_data() {
