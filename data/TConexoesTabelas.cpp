@@ -115,23 +115,16 @@ QString TConexoesTabelas::localizaArquivo(const QString& pasta, const QString& n
 TTabelaAberta& TConexoesTabelas::tabela(const QString& pasta, const QString& nomeTabela) {
   const QString chave = chaveTabela(pasta, nomeTabela);
   auto it = abertas_.find(chave);
-  // The file is found again on every request: the user may have fixed or replaced a table since it was opened. A
-  // connection survives its file's removal or replacement on some systems, and would go on reading the old one.
-  QString arquivo;
-  try {
-    arquivo = localizaArquivo(pasta, nomeTabela);
-  } catch (const EDBEngineError&) {
-    if (it != abertas_.end())
-      abertas_.erase(it);
-    throw;
-  }
-  // Taken before opening: a change while it opens shows at the next request, never hides.
-  const std::optional<TIdentidadeArquivo> identidade = identidadeArquivo(arquivo);
   if (it != abertas_.end()) {
-    if (it->second->arquivo == arquivo && identidade && it->second->identidade == identidade)
+    // The user may have fixed or replaced the table since it was opened, and a connection survives its file's
+    // removal or replacement on some systems: it would go on reading the old file, or fail on a rewritten one.
+    if (it->second->identidade && identidadeArquivo(it->second->arquivo) == it->second->identidade)
       return *it->second;
     abertas_.erase(it);
   }
+  const QString arquivo = localizaArquivo(pasta, nomeTabela);
+  // Taken before opening: a change while it opens shows at the next request, never hides.
+  const std::optional<TIdentidadeArquivo> identidade = identidadeArquivo(arquivo);
   auto aberta = abreTabela(arquivo);
   aberta->identidade = identidade;
   TTabelaAberta& referencia = *aberta;
