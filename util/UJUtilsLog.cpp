@@ -1,6 +1,5 @@
 // The event log: one time-stamped line appended per call, the whole file rewritten.
 #include "Arquivos.h"
-#include "Caixas.h"
 #include "ConfiguracoesRegionais.h"
 #include "Relogio.h"
 #include "UCarimboTempo.h"
@@ -30,7 +29,7 @@ QStringList linhas(const QString& texto) {
 }
 } // namespace
 
-void gravaLog(const QString& mensagem, bool exibir) {
+bool gravaLog(const QString& mensagem) try {
   QStringList lista;
   if (arquivoExiste(caminhoLog()))
     lista = linhas(leTextoArquivo(caminhoLog()));
@@ -41,7 +40,8 @@ void gravaLog(const QString& mensagem, bool exibir) {
     texto += linha + QStringLiteral("\r\n");
   // Written beside the log and renamed over it, so a failure (disk full, the process killed) keeps the old log.
   gravaTextoArquivo(caminhoLog(), texto);
-
-  if (exibir)
-    mostraMensagem(mensagem);
+  return true;
+} catch (const std::exception&) {
+  // On a first run the log's folder does not exist yet; a folder or file error is reported the same way.
+  return false;
 }
