@@ -21,3 +21,19 @@ function(apurador_add_test)
     LABELS ${T_LABEL}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8;XDG_DATA_HOME=${xdg};HOME=${xdg};${T_ENV}")
 endfunction()
+
+# apurador_add_layer_test(<library>)
+# The layering, checked by the build: a file that includes a Widgets header, compiled with <library>'s usage
+# requirements, must fail for want of that header. (A test, not a target of the build, since it must fail.)
+function(apurador_add_layer_test biblioteca)
+  set(alvo incluiWidgets_${biblioteca})
+  add_library(${alvo} OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/suporte/IncluiWidgets.cpp)
+  target_link_libraries(${alvo} PRIVATE ${biblioteca})
+  set_target_properties(${alvo} PROPERTIES AUTOMOC OFF)
+  add_test(NAME testeSemWidgets_${biblioteca} COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${alvo})
+  set_tests_properties(testeSemWidgets_${biblioteca} PROPERTIES
+    LABELS ${biblioteca}
+    TIMEOUT 120
+    RESOURCE_LOCK arvoreDeBuild
+    PASS_REGULAR_EXPRESSION "QMessageBox.*(No such file|not found)")
+endfunction()
