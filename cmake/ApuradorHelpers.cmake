@@ -7,6 +7,8 @@ function(apurador_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
+  # A sanitizer build runs several times slower: it stretches every limit alike.
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${APURADOR_FATOR_TIMEOUT}")
   if(NOT T_LABEL)
     get_filename_component(T_LABEL ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   endif()

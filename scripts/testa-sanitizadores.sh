@@ -10,12 +10,14 @@ if command -v ccache >/dev/null; then
   lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 sanitizadores="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAPURADOR_WERROR=ON -DAPURADOR_BENCH=OFF \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAPURADOR_WERROR=ON -DAPURADOR_BENCH=OFF -DAPURADOR_FATOR_TIMEOUT=4 \
   -DCMAKE_CXX_FLAGS="$sanitizadores" -DCMAKE_EXE_LINKER_FLAGS="$sanitizadores" "${lancador[@]}" >/dev/null
 
-# Every test that is not end-to-end, by its label; their programs are the targets to build.
+# Every test that is not end-to-end, by its label; their programs are the targets to build (the layering tests build
+# their own).
 rotulos='calc|platform|data|tools|util|ui'
-mapfile -t testes < <(ctest --test-dir build-asan -N -L "$rotulos" | sed -n 's/^ *Test *#[0-9]*: *//p')
+mapfile -t testes < <(ctest --test-dir build-asan -N -L "$rotulos" | sed -n 's/^ *Test *#[0-9]*: *//p' |
+  grep -v '^testeSemWidgets_')
 cmake --build build-asan --target "${testes[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
