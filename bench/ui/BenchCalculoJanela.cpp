@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "AmbienteJanela.h"
 #include "AmbienteTeste.h"
 #include "Caixas.h"
 #include "ConfiguracaoBuild.h"
@@ -23,8 +24,6 @@
 #include "UConsultaAliquotas.h"
 #include "UFrmMain.h"
 #include "UJUtils.h"
-#include "UTabelaCifrada.h"
-#include "UTabelasAliquotas.h"
 
 namespace {
 
@@ -35,11 +34,10 @@ struct TAmbiente {
   TAmbienteTeste seams;
   QDir pasta{seams.programa};
   TAmbiente() {
-    gravaTabelaAliquotas(pasta.filePath(tabelasAliquotas::arquivoFCP), tabelasAliquotas::campoFCP,
-                         {{QStringLiteral("AL"), 1.0}, {QStringLiteral("BA"), 2.0}, {QStringLiteral("SP"), 2.0}},
-                         senha);
-    gravaTabelaAliquotas(pasta.filePath(tabelasAliquotas::arquivoICMS), tabelasAliquotas::campoInterna,
-                         {{QStringLiteral("BA"), 18.0}, {QStringLiteral("SP"), 18.0}}, senha);
+    TTabelasTeste tabelas;
+    tabelas.fcp = {{QStringLiteral("AL"), 1.0}, {QStringLiteral("BA"), 2.0}, {QStringLiteral("SP"), 2.0}};
+    tabelas.icms = {{QStringLiteral("BA"), 18.0}, {QStringLiteral("SP"), 18.0}};
+    gravaTabelas(seams.programa, tabelas);
     seams.defineAgora(QDateTime(QDate(2016, 6, 15), QTime(10, 0)));
     carregaFontes();
   }
