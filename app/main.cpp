@@ -1,7 +1,7 @@
 // The program's entry: one instance per desktop, the application's title, the main window and its event loop.
 #include "Caixas.h"
 #include "ConfiguracoesRegionais.h"
-#include "UFontes.h"
+#include "Fontes.h"
 #include "UFrmMain.h"
 #include "UJUtils.h"
 #include "UManipulador.h"

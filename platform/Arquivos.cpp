@@ -1,7 +1,7 @@
 #include "Arquivos.h"
+#include "CaminhoSistema.h"
 #include "CodificacaoSistema.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +71,7 @@ QString decodifica(const QByteArray& bytes) {
 QString caminhoExecutavel() {
   if (!caminhoExecutavelDeTeste().isEmpty())
     return caminhoExecutavelDeTeste();
-  return QCoreApplication::applicationFilePath();
+  return caminhoExecutavelDoSistema();
 }
 
 void defineCaminhoExecutavel(const QString& caminho) {

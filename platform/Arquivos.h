@@ -17,6 +17,9 @@ public:
 std::optional<QString> pastaDadosAplicacoesSistema(bool criar);
 // Full path of the running executable.
 QString caminhoExecutavel();
+// The running executable's folder, with '/' separators and no final one (a root keeps its own: "/", "C:/"). The rate
+// tables and the stale lock files of the engine lie there.
+QString pastaExecutavel();
 // The root folder of the system drive ("/" on Linux, "C:/" on Windows).
 QString raizSistema();
 
@@ -48,5 +51,5 @@ void gravaTextoArquivo(const QString& caminho, const QString& texto);
 // linha after them in the file's encoding (by its mark, else the system code page); written like gravaTextoArquivo.
 void acrescentaLinhaArquivo(const QString& caminho, const QString& linha);
 
-// Tests: the path caminhoExecutavel answers from now on; an empty text restores the real one.
+// Tests: the path caminhoExecutavel (and so pastaExecutavel) answers from now on; an empty text restores the real one.
 void defineCaminhoExecutavel(const QString& caminho);

@@ -1,8 +1,12 @@
 // Windows: the machine-wide application-data folder and the ANSI code page.
 #include "Arquivos.h"
+#include "CaminhoSistema.h"
 #include "CodificacaoSistema.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <string>
+#include <vector>
 
 // windows.h first: shlobj.h needs its types.
 #include <windows.h>
@@ -21,10 +25,29 @@ QString raizSistema() {
   return QStringLiteral("C:/");
 }
 
+// The module's own file, however long its path: the buffer grows until the name fits.
+QString caminhoExecutavelDoSistema() {
+  std::vector<wchar_t> caminho(MAX_PATH + 1);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, caminho.data(), DWORD(caminho.size()));
+    if (n == 0)
+      return {};
+    if (n < caminho.size())
+      return QDir::fromNativeSeparators(QString::fromWCharArray(caminho.data(), int(n)));
+    if (caminho.size() >= 32768) // the longest path Windows has
+      return {};
+    caminho.resize(caminho.size() * 2);
+  }
+}
+
+QString pastaExecutavel() {
+  return QFileInfo(QDir::fromNativeSeparators(caminhoExecutavel())).absolutePath();
+}
+
 std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho) {
   // Attributes only, sharing everything: never in the way of another program, nor of our own open connection.
   const HANDLE arquivo =
-      CreateFileW(reinterpret_cast<const wchar_t*>(caminho.utf16()), FILE_READ_ATTRIBUTES,
+      CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(caminho).utf16()), FILE_READ_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (arquivo == INVALID_HANDLE_VALUE)
     return std::nullopt;

@@ -9,7 +9,7 @@ pacotes=(
   libsqlcipher-dev
   libxcb1-dev libxcb-ewmh-dev
   fonts-wine fonts-liberation fontconfig
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   locales
 )

@@ -1,6 +1,7 @@
 #include "UFrmMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QImageReader>
@@ -14,30 +15,24 @@
 #include "Caixas.h"
 #include "ConfiguracaoBuild.h"
 #include "ConfiguracoesRegionais.h"
+#include "Fontes.h"
 #include "Navegador.h"
 #include "Processo.h"
+#include "TSession.h"
 #include "UArquivoTabela.h"
 #include "UCentraJanela.h"
 #include "UCoresLegiveis.h"
-#include "UFontes.h"
 #include "UInformacaoUFDestinatario.h"
 #include "UJUtils.h"
 #include "UManipulador.h"
+#include "UTabelasAliquotas.h"
 #include "UTextoValor.h"
 #include "ui_UFrmMain.h"
 
-std::int32_t cUFRem = 0;
-std::int32_t cUFDest = 0;
-double valorFrete = 0;
-double valorProdutos = 0;
-double valorTotalNFe = 0;
-double aliqInterestadual = 0;
 QString pastaDados;
 TfrmMain* frmMain = nullptr;
 
 namespace {
-
-QString pastaDeDadosDeTeste;
 
 // Designer keeps whole points only: 11 pixels at 96 dpi.
 constexpr qreal pontosFonteJanela = 8.25;
@@ -53,14 +48,12 @@ static void registraRecursos() {
   Q_INIT_RESOURCE(recursos);
 }
 
-void definePastaDeDadosEXE(const QString& pasta) {
-  pastaDeDadosDeTeste = pasta;
-}
-
 TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TfrmMain>()) {
   frmMain = this;
+  // The engine asks the user through the window's prompt.
+  Session.setProvedorSenha(pedeSenha);
   registraRecursos();
   carregaFontes();
   ui->setupUi(this);
@@ -152,43 +145,31 @@ void TfrmMain::ajustaLayout() {
 }
 
 QString TfrmMain::PastaDeDadosEXE() const {
-  if (!pastaDeDadosDeTeste.isEmpty())
-    return pastaDeDadosDeTeste;
-  const QString caminho = caminhoExecutavel();
-  const qsizetype separador = std::max(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
-  if (separador < 0)
-    return QString();
-  const QString pasta = caminho.left(separador);
-  // a root ("/" or "C:\") keeps its separator
-  if (pasta.isEmpty() || (pasta.size() == 2 && pasta[1] == u':'))
-    return caminho.left(separador + 1);
-  return pasta;
+  return pastaExecutavel();
 }
 
 void TfrmMain::FormCreate() {
   pastaDados = PastaDeDadosEXE();
   // The tables first: a missing one ends the program before any folder is made or lock file touched. They are
-  // found as the lookup finds them, letter case ignored.
-  if (arquivosDaTabela(pastaDados, QStringLiteral("TabFCPUFDest")).isEmpty())
+  // found as the lookup finds them, by the statements' table names, letter case ignored.
+  if (arquivosDaTabela(pastaDados, tabelasAliquotas::tabelaFCP).isEmpty())
     reportaTabelaAusente();
-  if (arquivosDaTabela(pastaDados, QStringLiteral("TabICMSUFDest")).isEmpty())
+  if (arquivosDaTabela(pastaDados, tabelasAliquotas::tabelaICMS).isEmpty())
     reportaTabelaAusente();
   criaPastasDeTrabalho();
-  preparaSessaoBD();
-  cUFRem = 0;
-  cUFDest = 0;
-  valorTotalNFe = 0;
-  aliqInterestadual = 12;
+  if (const std::optional<QString> pastaNaoCriada = preparaSessaoBD()) {
+    mostraMensagem(QStringLiteral("Ocorreu um erro na criação da pasta ") + QDir::toNativeSeparators(*pastaNaoCriada));
+    encerraPrograma();
+  }
+  calculo_ = TResultadoCalculo();
+  calculo_.aliqInterestadual = 12;
 }
 
 void TfrmMain::reportaTabelaAusente() {
   const QString mensagem = QStringLiteral("Não foi localizada uma tabela do banco de dados!");
-  try {
-    gravaLog(mensagem, true);
-  } catch (const std::exception&) {
-    // On a first run the log's folder does not exist yet: the user is told all the same.
-    mostraMensagem(mensagem);
-  }
+  // On a first run the log's folder does not exist yet: the user is told all the same.
+  (void)gravaLog(mensagem);
+  mostraMensagem(mensagem);
   encerraPrograma();
 }
 

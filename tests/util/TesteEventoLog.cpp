@@ -63,7 +63,7 @@ private slots:
     QFETCH(QByteArray, depois);
     if (antes != "<ausente>")
       QVERIFY(gravaBytes(caminhoLog(), antes));
-    gravaLog(mensagem, false);
+    QVERIFY(gravaLog(mensagem));
     QCOMPARE(leBytes(caminhoLog()), depois);
     QVERIFY(caixasDeTeste::vistas().isEmpty());
     QCOMPARE(QDir(pastaApp()).entryList(QDir::Files), QStringList{"apuradorDifal.log"}); // no temporary left
@@ -71,7 +71,7 @@ private slots:
 
   void meiaNoiteSoAData() {
     defineRelogio([] { return QDateTime(QDate(2016, 3, 5), QTime(0, 0, 0)); });
-    gravaLog(QStringLiteral("x"), false);
+    QVERIFY(gravaLog(QStringLiteral("x")));
     QCOMPARE(leBytes(caminhoLog()), QByteArray("05/03/2016 - x\r\n"));
   }
 
@@ -79,21 +79,21 @@ private slots:
     TConfiguracoesRegionais outra = configuracoesPtBR();
     outra.separadorData = QStringLiteral("-");
     defineConfiguracoesRegionais(outra);
-    gravaLog(QStringLiteral("x"), false);
+    QVERIFY(gravaLog(QStringLiteral("x")));
     QCOMPARE(leBytes(caminhoLog()), QByteArray("05-03-2016 14:07:09 - x\r\n"));
   }
 
-  void exibirMostraSoAMensagemDepoisDeGravar() {
-    gravaLog(mensagem, true);
+  // The caller shows the message; the log only says whether it wrote.
+  void gravaSemMostrar() {
+    QVERIFY(gravaLog(mensagem));
     QCOMPARE(leBytes(caminhoLog()), entrada);
-    const QList<caixasDeTeste::TCaixaVista> esperado{{caixasDeTeste::TTipoCaixa::mensagem, mensagem}};
-    QVERIFY(caixasDeTeste::vistas() == esperado);
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
 
   void pastaAppAusenteFalhaSemCriarNemMostrar() {
     QVERIFY(QDir(pastaApp()).removeRecursively());
     QVERIFY(QDir(ambiente_->dados).removeRecursively() && QDir().mkpath(ambiente_->dados));
-    QVERIFY_THROWS_EXCEPTION(EErroArquivo, gravaLog(mensagem, true));
+    QVERIFY(!gravaLog(mensagem));
     QVERIFY(QDir(ambiente_->dados).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
@@ -101,18 +101,14 @@ private slots:
   void pastaDeDadosImpossivelFalha() {
     QVERIFY(gravaBytes(ambiente_->tmp.filePath("arquivo"), "x"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(ambiente_->tmp.filePath("arquivo/dados")));
-    try {
-      gravaLog(mensagem, true);
-      QFAIL("deveria falhar");
-    } catch (const EErroPasta& e) {
-      QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Erro ao solicitar a pasta."));
-    }
+    QVERIFY(!gravaLog(mensagem));
+    QVERIFY(!QFileInfo::exists(ambiente_->tmp.filePath("arquivo/dados")));
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
 
   void logQueEPastaNaoELido() {
     QVERIFY(QDir().mkpath(caminhoLog()));
-    QVERIFY_THROWS_EXCEPTION(EErroArquivo, gravaLog(mensagem, true));
+    QVERIFY(!gravaLog(mensagem));
     QVERIFY(QFileInfo(caminhoLog()).isDir());
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
@@ -130,12 +126,7 @@ private slots:
     rlimit limite = anterior;
     limite.rlim_cur = rlim_t(antigo.size()); // the new content is one line longer
     setrlimit(RLIMIT_FSIZE, &limite);
-    bool falhou = false;
-    try {
-      gravaLog(mensagem, true);
-    } catch (const EErroArquivo&) {
-      falhou = true;
-    }
+    const bool falhou = !gravaLog(mensagem);
     setrlimit(RLIMIT_FSIZE, &anterior);
     std::signal(SIGXFSZ, sinal);
     QVERIFY(falhou);

@@ -20,15 +20,17 @@
 #include <memory>
 
 #include "AmbienteJanela.h"
+#include "AmbienteTeste.h"
 #include "Caixas.h"
+#include "CasosPedido.h"
 #include "ConfiguracaoBuild.h"
 #include "ConfiguracoesRegionais.h"
+#include "Fontes.h"
 #include "Navegador.h"
 #include "Processo.h"
 #include "Relogio.h"
 #include "TSession.h"
 #include "UEstados.h"
-#include "UFontes.h"
 #include "UFrmMain.h"
 #include "UInformacaoUFDestinatario.h"
 #include "UJUtils.h"
@@ -56,8 +58,6 @@ QString msgValorInvalido(const QString& texto) {
 QString erroConversao(const QString& texto) {
   return QStringLiteral("'") + texto + QStringLiteral("' is not a valid floating point value.");
 }
-
-int anoDoRelogio = 2016;
 
 // The contrast ratio of two colours by their relative luminance, as accessibility guidelines define it.
 double contraste(const QColor& a, const QColor& b) {
@@ -112,7 +112,7 @@ private:
 
 } // namespace
 
-class TestJanelaPrincipal : public QObject {
+class TesteJanelaPrincipal : public QObject {
   Q_OBJECT
 
 private slots:
@@ -130,6 +130,8 @@ private slots:
   void mesmaUFDepoisOutra();
   void exemploSPBA_data();
   void exemploSPBA();
+  void pedidosDoNucleo_data();
+  void pedidosDoNucleo();
   void listasSomenteLeituraMostramOTexto();
   void naoEncontrado_data();
   void naoEncontrado();
@@ -180,65 +182,59 @@ private:
   bool entradasBloqueadas() const;
   bool entradasLivres() const;
 
-  QTemporaryDir pastaXdg_;
-  std::unique_ptr<QTemporaryDir> pastaTabelas_;
+  void defineAno(int ano) { ambiente_->defineAgora(QDateTime(QDate(ano, 6, 15), QTime(10, 30))); }
+
+  std::unique_ptr<TAmbienteTeste> ambiente_; // the tables lie in its executable's folder
   std::unique_ptr<TfrmMain> janela_;
-  QStringList enderecosAbertos_;
 };
 
-void TestJanelaPrincipal::initTestCase() {
-  QVERIFY(pastaXdg_.isValid());
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path()));
-  defineRaizArquivoRedeFixo(pastaXdg_.path());
+void TesteJanelaPrincipal::initTestCase() {
   carregaFontes();
   defineTituloAplicacao(tituloEsperado);
   caixasDeTeste::ativa();
   QVERIFY(carregaTraducoesQt()); // as the program does at start
-  defineRelogio([] { return QDateTime(QDate(anoDoRelogio, 6, 15), QTime(10, 30)); });
-  defineEncerramento([] { throw TEncerrado{}; });
-  defineAberturaDeEndereco([this](const QString& endereco) { enderecosAbertos_ << endereco; });
 }
 
-void TestJanelaPrincipal::init() {
-  anoDoRelogio = 2016;
+void TesteJanelaPrincipal::init() {
+  ambiente_ = std::make_unique<TAmbienteTeste>();
+  QVERIFY(ambiente_->tmp.isValid());
+  defineAno(2016);
   defineSeparador(',');
-  pastaTabelas_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(pastaTabelas_->isValid());
-  gravaTabelas(pastaTabelas_->path(), tabelasPadrao());
-  definePastaDeDadosEXE(pastaTabelas_->path());
+  gravaTabelas(ambiente_->programa, tabelasPadrao());
   caixasDeTeste::limpa();
-  enderecosAbertos_.clear();
 }
 
-void TestJanelaPrincipal::cleanup() {
+void TesteJanelaPrincipal::cleanup() {
   janela_.reset();
   Session.Close();
   QApplication::clipboard()->clear();
+  const QStringList inesperadas = caixasVistas();
+  ambiente_.reset();
   // a box that the test did not expect
-  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(inesperadas, QStringList());
 }
 
-bool TestJanelaPrincipal::abreJanela() {
+bool TesteJanelaPrincipal::abreJanela() {
   janela_ = std::make_unique<TfrmMain>();
   return ativaJanela(*janela_);
 }
 
-void TestJanelaPrincipal::escolhe(const char* nomeLista, const QString& uf) {
+void TesteJanelaPrincipal::escolhe(const char* nomeLista, const QString& uf) {
   QComboBox* cbx = lista(nomeLista);
   cbx->setCurrentIndex(cbx->findText(uf));
 }
 
-void TestJanelaPrincipal::digita(const char* nomeCampo, const QString& texto) {
+void TesteJanelaPrincipal::digita(const char* nomeCampo, const QString& texto) {
   QLineEdit* edt = campo(nomeCampo);
   edt->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(edt, texto);
 }
 
-void TestJanelaPrincipal::tab(Qt::KeyboardModifiers modificadores) {
+void TesteJanelaPrincipal::tab(Qt::KeyboardModifiers modificadores) {
   QTest::keyClick(foco(), Qt::Key_Tab, modificadores);
 }
 
-void TestJanelaPrincipal::preencheExemplo() {
+void TesteJanelaPrincipal::preencheExemplo() {
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
   digita("edtvlFrete", QStringLiteral("50"));
@@ -246,21 +242,21 @@ void TestJanelaPrincipal::preencheExemplo() {
   QTest::keyClicks(foco(), QStringLiteral("1000"));
 }
 
-bool TestJanelaPrincipal::entradasBloqueadas() const {
+bool TesteJanelaPrincipal::entradasBloqueadas() const {
   for (const char* nome : {"cbxUFRem", "cbxUFDest", "edtvlFrete", "edtValorProdutos", "edtVlTotalNFe"})
     if (controle<QWidget>(nome)->isEnabled())
       return false;
   return true;
 }
 
-bool TestJanelaPrincipal::entradasLivres() const {
+bool TesteJanelaPrincipal::entradasLivres() const {
   for (const char* nome : {"cbxUFRem", "cbxUFDest", "edtvlFrete", "edtValorProdutos", "btnCalcular"})
     if (!controle<QWidget>(nome)->isEnabled())
       return false;
   return !controle<QWidget>("edtVlTotalNFe")->isVisible() && !controle<QWidget>("lblVlTotalNfe")->isVisible();
 }
 
-void TestJanelaPrincipal::janela() {
+void TesteJanelaPrincipal::janela() {
   QVERIFY(abreJanela());
   QCOMPARE(janela_->windowTitle(), tituloEsperado);
   QCOMPARE(janela_->size(), QSize(625, 548));
@@ -289,7 +285,7 @@ void TestJanelaPrincipal::janela() {
   QVERIFY(controle<QLabel>("LabelMensagem")->text().endsWith(QString::fromUtf8(configuracaoBuild::urlPaginaNFe)));
 }
 
-void TestJanelaPrincipal::controles_data() {
+void TesteJanelaPrincipal::controles_data() {
   QTest::addColumn<QString>("nome");
   QTest::addColumn<QRect>("geometria");
   QTest::addColumn<QString>("texto");
@@ -337,7 +333,7 @@ void TestJanelaPrincipal::controles_data() {
   linha("btnSair", {320, 501, 75, 29}, QStringLiteral("&Sair"));
 }
 
-void TestJanelaPrincipal::controles() {
+void TesteJanelaPrincipal::controles() {
   QFETCH(QString, nome);
   QFETCH(QRect, geometria);
   QFETCH(QString, texto);
@@ -361,18 +357,16 @@ void TestJanelaPrincipal::controles() {
     QCOMPARE(controle<QWidget>(link)->cursor().shape(), Qt::PointingHandCursor);
 }
 
-void TestJanelaPrincipal::estadoInicial() {
-  aliqInterestadual = 0;
-  cUFRem = 99;
+void TesteJanelaPrincipal::estadoInicial() {
   QVERIFY(abreJanela());
   QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
   QCOMPARE(lista("cbxUFRem")->currentIndex(), -1);
   QCOMPARE(lista("cbxUFDest")->currentIndex(), 0);
-  QCOMPARE(cUFRem, 0);
-  QCOMPARE(cUFDest, 0);
-  QCOMPARE(valorTotalNFe, 0.0);
-  QCOMPARE(aliqInterestadual, 12.0);
-  QCOMPARE(pastaDados, pastaTabelas_->path());
+  QCOMPARE(janela_->calculo().cUFRem, 0);
+  QCOMPARE(janela_->calculo().cUFDest, 0);
+  QCOMPARE(janela_->calculo().valorTotalNFe, 0.0);
+  QCOMPARE(janela_->calculo().aliqInterestadual, 12.0);
+  QCOMPARE(pastaDados, ambiente_->programa);
   for (const char* nome : {"cbxUFRem", "cbxUFDest"}) {
     QComboBox* cbx = lista(nome);
     QCOMPARE(cbx->count(), 28);
@@ -396,7 +390,7 @@ void TestJanelaPrincipal::estadoInicial() {
     QVERIFY2(campo(nome)->isReadOnly(), nome);
 }
 
-void TestJanelaPrincipal::ordemDeTabulacao() {
+void TesteJanelaPrincipal::ordemDeTabulacao() {
   QVERIFY(abreJanela());
   QStringList caminho{nomeDoFoco()};
   for (int i = 0; i < 3; ++i) {
@@ -423,7 +417,7 @@ void TestJanelaPrincipal::ordemDeTabulacao() {
   QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgRemetente)});
 }
 
-void TestJanelaPrincipal::validacao_data() {
+void TesteJanelaPrincipal::validacao_data() {
   QTest::addColumn<QString>("rem");
   QTest::addColumn<QString>("dest");
   QTest::addColumn<QString>("frete");
@@ -461,7 +455,7 @@ void TestJanelaPrincipal::validacao_data() {
                             << "1000" << 1 << msgMesmaUF << "cbxUFRem";
 }
 
-void TestJanelaPrincipal::validacao() {
+void TesteJanelaPrincipal::validacao() {
   QFETCH(QString, rem);
   QFETCH(QString, dest);
   QFETCH(QString, frete);
@@ -490,7 +484,7 @@ void TestJanelaPrincipal::validacao() {
   QCOMPARE(campo("edtVlTotalNFe")->text(), QString());
 }
 
-void TestJanelaPrincipal::mesmaUFDepoisOutra() {
+void TesteJanelaPrincipal::mesmaUFDepoisOutra() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("SP"));
@@ -507,7 +501,7 @@ void TestJanelaPrincipal::mesmaUFDepoisOutra() {
   QCOMPARE(campo("edtValorICMSPartilhaUFRemetente")->text(), QStringLiteral("R$ 66,00"));
 }
 
-void TestJanelaPrincipal::exemploSPBA_data() {
+void TesteJanelaPrincipal::exemploSPBA_data() {
   QTest::addColumn<char>("separador");
   QTest::addColumn<int>("ano");
   QTest::addColumn<QStringList>("textos"); // total, base, FCP %, internal %, FCP amount, dest share, sender share
@@ -530,13 +524,13 @@ void TestJanelaPrincipal::exemploSPBA_data() {
       << 0;
 }
 
-void TestJanelaPrincipal::exemploSPBA() {
+void TesteJanelaPrincipal::exemploSPBA() {
   QFETCH(char, separador);
   QFETCH(int, ano);
   QFETCH(QStringList, textos);
   QFETCH(int, linhaPartilha);
   defineSeparador(separador);
-  anoDoRelogio = ano;
+  defineAno(ano);
   QVERIFY(abreJanela());
 
   // the lists chosen by their first letters, like a user
@@ -564,10 +558,10 @@ void TestJanelaPrincipal::exemploSPBA() {
   QCOMPARE(obtidos, textos);
   QCOMPARE(lista("cbxAliqInterEst")->currentIndex(), 2);
   QCOMPARE(lista("cbxPercPartilhaUFDest")->currentIndex(), linhaPartilha);
-  QCOMPARE(cUFRem, 35);
-  QCOMPARE(cUFDest, 29);
-  QCOMPARE(aliqInterestadual, 7.0);
-  QCOMPARE(valorTotalNFe, 1050.0);
+  QCOMPARE(janela_->calculo().cUFRem, 35);
+  QCOMPARE(janela_->calculo().cUFDest, 29);
+  QCOMPARE(janela_->calculo().aliqInterestadual, 7.0);
+  QCOMPARE(janela_->calculo().valorTotalNFe, 1050.0);
 
   // calculated: locked for good, the total shown greyed
   QVERIFY(entradasBloqueadas());
@@ -584,7 +578,71 @@ void TestJanelaPrincipal::exemploSPBA() {
   QVERIFY(janela_->isVisible());
 }
 
-void TestJanelaPrincipal::listasSomenteLeituraMostramOTexto() {
+void TesteJanelaPrincipal::pedidosDoNucleo_data() {
+  QTest::addColumn<int>("linha");
+  QTest::addColumn<char>("separador");
+  // Texts the fields' key filter refuses (blanks, "R$"): the core's test alone covers them.
+  const QStringList naoDigitaveis{QStringLiteral("textoDeMoeda")};
+  for (int i = 0; i < int(std::size(casos)); ++i) {
+    if (naoDigitaveis.contains(QLatin1String(casos[i].nome)))
+      continue;
+    for (const char separador : {',', '.'})
+      QTest::addRow("%s %s", casos[i].nome, separador == ',' ? "vírgula" : "ponto") << i << separador;
+  }
+}
+
+// The core's table of requests, typed into the window: every field it writes is what the core's request gives.
+void TesteJanelaPrincipal::pedidosDoNucleo() {
+  QFETCH(int, linha);
+  QFETCH(char, separador);
+  const TCasoPedido& caso = casos[linha];
+  TPedidoCalculo pedido = caso.pedido;
+  pedido.textoFrete = comSeparador(pedido.textoFrete, separador);
+  pedido.textoProdutos = comSeparador(pedido.textoProdutos, separador);
+  pedido.separadorDecimal = separador;
+  const TResultadoCalculo nucleo = calculaPedido(pedido);
+
+  const QString dest = QString::fromStdString(pedido.ufDest);
+  TTabelasTeste tabelas;
+  tabelas.fcp = {{dest, pedido.aliquotaFCP}};
+  tabelas.icms = {{dest, pedido.aliquotaInterna}};
+  gravaTabelas(ambiente_->programa, tabelas);
+  defineAno(std::stoi(pedido.anoAtual));
+  defineSeparador(separador);
+  QVERIFY(abreJanela());
+
+  escolhe("cbxUFRem", QString::fromStdString(pedido.ufRem));
+  escolhe("cbxUFDest", dest);
+  const QString frete = QString::fromStdString(pedido.textoFrete);
+  const QString produtos = QString::fromStdString(pedido.textoProdutos);
+  digita("edtvlFrete", frete);
+  QCOMPARE(campo("edtvlFrete")->text(), frete);
+  tab();
+  QTest::keyClicks(foco(), produtos);
+  QCOMPARE(campo("edtValorProdutos")->text(), produtos);
+  QTest::keyClick(foco(), Qt::Key_Return);
+
+  QCOMPARE(caixasVistas(), QStringList());
+  const QStringList obtidos{campo("edtVlTotalNFe")->text(),
+                            campo("edtVBC")->text(),
+                            campo("edtFCPUFDest")->text(),
+                            campo("edtAliqInternaUFDest")->text(),
+                            campo("edtValorICMSFCPUFDest")->text(),
+                            campo("edtValorICMSPartilhaUFDest")->text(),
+                            campo("edtValorICMSPartilhaUFRemetente")->text()};
+  QStringList esperados;
+  for (const std::string* texto : {&nucleo.textoVlTotalNFe, &nucleo.textoVBC, &nucleo.textoFCPUFDest,
+                                   &nucleo.textoAliqInternaUFDest, &nucleo.textoValorICMSFCPUFDest,
+                                   &nucleo.textoValorICMSPartilhaUFDest, &nucleo.textoValorICMSPartilhaUFRemetente})
+    esperados << QString::fromStdString(*texto);
+  QCOMPARE(obtidos, esperados);
+  QCOMPARE(lista("cbxAliqInterEst")->currentIndex(), nucleo.itemAliqInterEst);
+  QCOMPARE(lista("cbxPercPartilhaUFDest")->currentIndex(), nucleo.itemPercPartilhaUFDest);
+  QCOMPARE(janela_->calculo().partilha.difal, nucleo.partilha.difal);
+  QVERIFY(!botao("btnCalcular")->isEnabled());
+}
+
+void TesteJanelaPrincipal::listasSomenteLeituraMostramOTexto() {
   QVERIFY(abreJanela());
   preencheExemplo();
   QTest::keyClick(foco(), Qt::Key_Return);
@@ -606,14 +664,14 @@ void TestJanelaPrincipal::listasSomenteLeituraMostramOTexto() {
   }
 }
 
-void TestJanelaPrincipal::naoEncontrado_data() {
+void TesteJanelaPrincipal::naoEncontrado_data() {
   QTest::addColumn<QString>("uf");
   QTest::addColumn<QString>("mensagem");
   QTest::newRow("sem FCP") << "AC" << msgSemFCP;
   QTest::newRow("sem alíquota interna") << "AL" << msgSemInterna;
 }
 
-void TestJanelaPrincipal::naoEncontrado() {
+void TesteJanelaPrincipal::naoEncontrado() {
   QFETCH(QString, uf);
   QFETCH(QString, mensagem);
   QVERIFY(abreJanela());
@@ -634,10 +692,10 @@ void TestJanelaPrincipal::naoEncontrado() {
   }
 }
 
-void TestJanelaPrincipal::erroDoMotor() {
+void TesteJanelaPrincipal::erroDoMotor() {
   QVERIFY(abreJanela());
   // the table disappears after start-up, before the first lookup
-  QVERIFY(QFile::remove(QDir(pastaTabelas_->path()).filePath(QStringLiteral("TabICMSUFDest.db"))));
+  QVERIFY(QFile::remove(QDir(ambiente_->programa).filePath(QStringLiteral("TabICMSUFDest.db"))));
   preencheExemplo();
   QTest::keyClick(foco(), Qt::Key_Return);
   const QStringList caixas = caixasVistas();
@@ -653,7 +711,7 @@ void TestJanelaPrincipal::erroDoMotor() {
   QCOMPARE(caixasVistas(), caixas);
 }
 
-void TestJanelaPrincipal::sairDoProdutosVazioPedeCalculo() {
+void TesteJanelaPrincipal::sairDoProdutosVazioPedeCalculo() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
@@ -666,7 +724,7 @@ void TestJanelaPrincipal::sairDoProdutosVazioPedeCalculo() {
   QVERIFY(entradasLivres());
 }
 
-void TestJanelaPrincipal::cliqueQueSaiDoProdutosNaoPedeDuasVezes() {
+void TesteJanelaPrincipal::cliqueQueSaiDoProdutosNaoPedeDuasVezes() {
   QVERIFY(abreJanela());
   digita("edtValorProdutos", QStringLiteral("1000"));
   // the click leaves the field (one request, one message); the box took the mouse, so the button is not pressed
@@ -688,13 +746,13 @@ void TestJanelaPrincipal::cliqueQueSaiDoProdutosNaoPedeDuasVezes() {
   QVERIFY(!janela_->isVisible());
 }
 
-void TestJanelaPrincipal::valorInvalidoAoSair_data() {
+void TesteJanelaPrincipal::valorInvalidoAoSair_data() {
   QTest::addColumn<QString>("nomeCampo");
   QTest::newRow("frete") << "edtvlFrete";
   QTest::newRow("produtos") << "edtValorProdutos";
 }
 
-void TestJanelaPrincipal::valorInvalidoAoSair() {
+void TesteJanelaPrincipal::valorInvalidoAoSair() {
   QFETCH(QString, nomeCampo);
   QVERIFY(abreJanela());
   digita(qPrintable(nomeCampo), QStringLiteral("2.5"));
@@ -706,8 +764,7 @@ void TestJanelaPrincipal::valorInvalidoAoSair() {
   QVERIFY(foco() != deixado);
 }
 
-void TestJanelaPrincipal::valorInvalidoNoCalculo() {
-  valorFrete = -1;
+void TesteJanelaPrincipal::valorInvalidoNoCalculo() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
@@ -720,7 +777,7 @@ void TestJanelaPrincipal::valorInvalidoNoCalculo() {
   QCOMPARE(campo("edtvlFrete")->text(), QString());
   QCOMPARE(nomeDoFoco(), QStringLiteral("edtvlFrete"));
   QVERIFY(entradasLivres());
-  QCOMPARE(valorFrete, -1.0); // not converted
+  QCOMPARE(janela_->calculo().valorFrete, 0.0); // not converted: still as FormCreate left it
 
   // typed again, the request goes through
   QTest::keyClicks(foco(), QStringLiteral("50"));
@@ -729,7 +786,7 @@ void TestJanelaPrincipal::valorInvalidoNoCalculo() {
   QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 1050,00"));
 }
 
-void TestJanelaPrincipal::saidaReformataUmaVez() {
+void TesteJanelaPrincipal::saidaReformataUmaVez() {
   QVERIFY(abreJanela());
   digita("edtvlFrete", QStringLiteral("250"));
   lista("cbxUFDest")->setFocus(Qt::MouseFocusReason);
@@ -757,11 +814,11 @@ void TestJanelaPrincipal::saidaReformataUmaVez() {
   digita("edtValorProdutos", QStringLiteral("1000"));
   tab();
   QCOMPARE(caixasVistas(), QStringList());
-  QCOMPARE(valorFrete, 250.0);
+  QCOMPARE(janela_->calculo().valorFrete, 250.0);
   QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 1250,00"));
 }
 
-void TestJanelaPrincipal::limiteDeOitoCaracteres() {
+void TesteJanelaPrincipal::limiteDeOitoCaracteres() {
   QVERIFY(abreJanela());
   digita("edtvlFrete", QStringLiteral("123456789"));
   QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("12345678"));
@@ -776,7 +833,7 @@ void TestJanelaPrincipal::limiteDeOitoCaracteres() {
   QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 12345678,00"));
 }
 
-void TestJanelaPrincipal::filtroDeTeclas() {
+void TesteJanelaPrincipal::filtroDeTeclas() {
   QVERIFY(abreJanela());
   digita("edtvlFrete", QStringLiteral(".3,"));
   QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral(".3"));
@@ -789,7 +846,7 @@ void TestJanelaPrincipal::filtroDeTeclas() {
   QCOMPARE(caixasVistas(), QStringList());
 }
 
-void TestJanelaPrincipal::colagem() {
+void TesteJanelaPrincipal::colagem() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
@@ -831,11 +888,11 @@ void TestJanelaPrincipal::colagem() {
   // the calculation keeps the digits, commas and points: 123
   QTest::keyClick(foco(), Qt::Key_Return);
   QCOMPARE(caixasVistas(), QStringList());
-  QCOMPARE(valorFrete, 123.0);
+  QCOMPARE(janela_->calculo().valorFrete, 123.0);
   QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 10000123,00"));
 }
 
-void TestJanelaPrincipal::teclas_data() {
+void TesteJanelaPrincipal::teclas_data() {
   QTest::addColumn<int>("tecla");
   QTest::addColumn<int>("modificadores");
   QTest::addColumn<QString>("focoEm");
@@ -855,7 +912,7 @@ void TestJanelaPrincipal::teclas_data() {
   QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << "cbxUFDest" << false << true;
 }
 
-void TestJanelaPrincipal::teclas() {
+void TesteJanelaPrincipal::teclas() {
   QFETCH(int, tecla);
   QFETCH(int, modificadores);
   QFETCH(QString, focoEm);
@@ -870,7 +927,7 @@ void TestJanelaPrincipal::teclas() {
   QCOMPARE(janela_->isVisible(), !sai);
 }
 
-void TestJanelaPrincipal::altCNoCampoDeProdutos() {
+void TesteJanelaPrincipal::altCNoCampoDeProdutos() {
   QVERIFY(abreJanela());
   preencheExemplo();
   // the access key presses the button without taking the focus: the request itself leaves the field
@@ -882,7 +939,7 @@ void TestJanelaPrincipal::altCNoCampoDeProdutos() {
   QCOMPARE(caixasVistas(), QStringList());
 }
 
-void TestJanelaPrincipal::sair_data() {
+void TesteJanelaPrincipal::sair_data() {
   QTest::addColumn<QString>("dest");
   QTest::addColumn<bool>("calculaAntes");
   QTest::addColumn<QString>("lembrete");
@@ -891,7 +948,7 @@ void TestJanelaPrincipal::sair_data() {
   QTest::newRow("BA depois do cálculo") << "BA" << true << "BA";
 }
 
-void TestJanelaPrincipal::sair() {
+void TesteJanelaPrincipal::sair() {
   QFETCH(QString, dest);
   QFETCH(bool, calculaAntes);
   QFETCH(QString, lembrete);
@@ -911,7 +968,7 @@ void TestJanelaPrincipal::sair() {
   QCOMPARE(caixasVistas(), QStringList());
 }
 
-void TestJanelaPrincipal::botaoFecharSemLembrete() {
+void TesteJanelaPrincipal::botaoFecharSemLembrete() {
   QVERIFY(abreJanela());
   escolhe("cbxUFDest", QStringLiteral("MG"));
   TRespostaLembrete resposta(janela_.get());
@@ -922,18 +979,18 @@ void TestJanelaPrincipal::botaoFecharSemLembrete() {
   QCOMPARE(caixasVistas(), QStringList());
 }
 
-void TestJanelaPrincipal::linksDoBanner() {
+void TesteJanelaPrincipal::linksDoBanner() {
   QVERIFY(abreJanela());
   QTest::mouseClick(controle<QWidget>("Label10"), Qt::LeftButton);
   QTest::mouseClick(controle<QWidget>("LabelMensagem"), Qt::LeftButton);
   QTest::mouseClick(controle<QWidget>("Image1"), Qt::LeftButton, {}, QPoint(70, 60)); // below the picture, in the box
   QTest::mouseClick(controle<QWidget>("Image1"), Qt::RightButton);
-  QCOMPARE(enderecosAbertos_, QStringList({QString::fromUtf8(configuracaoBuild::urlPaginaInicial),
-                                           QString::fromUtf8(configuracaoBuild::urlPaginaNFe),
-                                           QString::fromUtf8(configuracaoBuild::urlPaginaNFe)}));
+  QCOMPARE(ambiente_->enderecosAbertos, QStringList({QString::fromUtf8(configuracaoBuild::urlPaginaInicial),
+                                                     QString::fromUtf8(configuracaoBuild::urlPaginaNFe),
+                                                     QString::fromUtf8(configuracaoBuild::urlPaginaNFe)}));
 }
 
-void TestJanelaPrincipal::separadorRelidoNaMudancaDeLocale() {
+void TesteJanelaPrincipal::separadorRelidoNaMudancaDeLocale() {
   QVERIFY(abreJanela());
   defineSeparador('.');
   QEvent mudanca(QEvent::LocaleChange);
@@ -944,7 +1001,7 @@ void TestJanelaPrincipal::separadorRelidoNaMudancaDeLocale() {
   QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 2,50"));
 }
 
-void TestJanelaPrincipal::tabelaAusente_data() {
+void TesteJanelaPrincipal::tabelaAusente_data() {
   QTest::addColumn<QString>("ausente");
   QTest::addColumn<bool>("comPastaDaAplicacao");
   QTest::newRow("sem TabFCPUFDest, primeira execução") << "TabFCPUFDest.db" << false;
@@ -952,20 +1009,20 @@ void TestJanelaPrincipal::tabelaAusente_data() {
   QTest::newRow("uma pasta no lugar de TabFCPUFDest") << "TabFCPUFDest.db/" << true;
 }
 
-void TestJanelaPrincipal::tabelaAusente() {
+void TesteJanelaPrincipal::tabelaAusente() {
   QFETCH(QString, ausente);
   QFETCH(bool, comPastaDaAplicacao);
   QTemporaryDir xdg;
   qputenv("XDG_DATA_HOME", QFile::encodeName(xdg.path()));
-  const auto restaura = qScopeGuard([this] { qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path())); });
+  const auto restaura = qScopeGuard([this] { ambiente_->defineDados(ambiente_->dados); });
   if (comPastaDaAplicacao)
     QVERIFY(QDir().mkpath(pastaApp()));
-  const QDir pasta(pastaTabelas_->path());
+  const QDir pasta(ambiente_->programa);
   const QString nome = ausente.chopped(ausente.endsWith(u'/') ? 1 : 0);
   QVERIFY(QFile::remove(pasta.filePath(nome)));
   if (ausente.endsWith(u'/'))
     QVERIFY(pasta.mkdir(nome));
-  QFile travaPrivada(QDir(pastaXdg_.path()).filePath(QStringLiteral("PDOXUSRS.NET")));
+  QFile travaPrivada(QDir(ambiente_->raiz).filePath(QStringLiteral("PDOXUSRS.NET")));
   QVERIFY(travaPrivada.open(QIODevice::WriteOnly));
   travaPrivada.close();
 
@@ -984,23 +1041,22 @@ void TestJanelaPrincipal::tabelaAusente() {
   }
 }
 
-void TestJanelaPrincipal::erroNaCriacaoAbreAJanela() {
+void TesteJanelaPrincipal::erroNaCriacaoAbreAJanela() {
   // the application-data folder cannot be had: the error box, and the window opens without the later steps
   QTemporaryDir xdg;
   const QString arquivo = QDir(xdg.path()).filePath(QStringLiteral("nao-e-pasta"));
   QFile(arquivo).open(QIODevice::WriteOnly);
   qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo));
-  const auto restaura = qScopeGuard([this] { qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path())); });
-  aliqInterestadual = 0;
+  const auto restaura = qScopeGuard([this] { ambiente_->defineDados(ambiente_->dados); });
   QVERIFY(abreJanela());
   QCOMPARE(caixasVistas(), QStringList{caixaErro(QStringLiteral("Erro ao solicitar a pasta."))});
-  QCOMPARE(aliqInterestadual, 0.0);
+  QCOMPARE(janela_->calculo().aliqInterestadual, 0.0); // FormCreate stopped before its last step
   QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
 }
 
 // The greyed total (the figure copied into the NF-e), the locked inputs and the locked button stay legible: their
 // text stands out from its background by at least 4.5 to 1.
-void TestJanelaPrincipal::textoDesabilitadoLegivel() {
+void TesteJanelaPrincipal::textoDesabilitadoLegivel() {
   QVERIFY(abreJanela());
   preencheExemplo();
   QTest::keyClick(foco(), Qt::Key_Return);
@@ -1021,7 +1077,7 @@ void TestJanelaPrincipal::textoDesabilitadoLegivel() {
 
 // Every row of every list shows whole in the closed list: no text reaches the edge of the row's field, where it
 // would be cut off.
-void TestJanelaPrincipal::nenhumaLinhaCortada() {
+void TesteJanelaPrincipal::nenhumaLinhaCortada() {
   QVERIFY(abreJanela());
   for (QComboBox* cbx : janela_->findChildren<QComboBox*>()) {
     QStyleOptionComboBox opcao;
@@ -1047,7 +1103,7 @@ void TestJanelaPrincipal::nenhumaLinhaCortada() {
   }
 }
 
-void TestJanelaPrincipal::menusDeContexto_data() {
+void TesteJanelaPrincipal::menusDeContexto_data() {
   QTest::addColumn<QString>("nome");
   QTest::addColumn<bool>("atalhosMostrados"); // a plain field honours the shortcuts its menu shows
   QTest::newRow("frete") << "edtvlFrete" << false;
@@ -1057,7 +1113,7 @@ void TestJanelaPrincipal::menusDeContexto_data() {
 
 // The toolkit's menus speak Portuguese, and a value field's menu shows no shortcut: Ctrl with a letter does nothing
 // there.
-void TestJanelaPrincipal::menusDeContexto() {
+void TesteJanelaPrincipal::menusDeContexto() {
   QFETCH(QString, nome);
   QFETCH(bool, atalhosMostrados);
   QVERIFY(abreJanela());
@@ -1095,7 +1151,7 @@ void TestJanelaPrincipal::menusDeContexto() {
   QVERIFY2(contrasteDesabilitado >= 4.5, qPrintable(QString::number(contrasteDesabilitado)));
 }
 
-void TestJanelaPrincipal::nomesAcessiveis_data() {
+void TesteJanelaPrincipal::nomesAcessiveis_data() {
   QTest::addColumn<QString>("nome");
   QTest::addColumn<QString>("esperado");
   QTest::addColumn<bool>("somenteLeitura");
@@ -1136,7 +1192,7 @@ void TestJanelaPrincipal::nomesAcessiveis_data() {
 }
 
 // What a screen reader hears: each field and list by its caption, the results as read-only, buttons without "&".
-void TestJanelaPrincipal::nomesAcessiveis() {
+void TesteJanelaPrincipal::nomesAcessiveis() {
   QFETCH(QString, nome);
   QFETCH(QString, esperado);
   QFETCH(bool, somenteLeitura);
@@ -1158,7 +1214,7 @@ static void rodaSobre(QWidget* lista, int passos) {
 }
 
 // The wheel turns a list only while it has the focus: over another list it changes no state the user picked.
-void TestJanelaPrincipal::rodaDoMouse() {
+void TesteJanelaPrincipal::rodaDoMouse() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
@@ -1183,7 +1239,7 @@ void TestJanelaPrincipal::rodaDoMouse() {
   QVERIFY(entradasLivres());
 }
 
-void TestJanelaPrincipal::tabelasEmOutraCaixa_data() {
+void TesteJanelaPrincipal::tabelasEmOutraCaixa_data() {
   QTest::addColumn<QString>("arquivoFCP");
   QTest::addColumn<QString>("arquivoICMS");
   QTest::newRow("minúsculas") << "tabfcpufdest.db"
@@ -1194,10 +1250,10 @@ void TestJanelaPrincipal::tabelasEmOutraCaixa_data() {
 
 // The start-up check finds the tables as the lookup does, letter case ignored: a table the lookup reads never
 // stops the start.
-void TestJanelaPrincipal::tabelasEmOutraCaixa() {
+void TesteJanelaPrincipal::tabelasEmOutraCaixa() {
   QFETCH(QString, arquivoFCP);
   QFETCH(QString, arquivoICMS);
-  QDir pasta(pastaTabelas_->path());
+  QDir pasta(ambiente_->programa);
   QVERIFY(pasta.rename(QStringLiteral("TabFCPUFDest.db"), arquivoFCP));
   QVERIFY(pasta.rename(QStringLiteral("TabICMSUFDest.db"), arquivoICMS));
   QVERIFY(abreJanela());
@@ -1208,5 +1264,5 @@ void TestJanelaPrincipal::tabelasEmOutraCaixa() {
   QCOMPARE(campo("edtValorICMSPartilhaUFDest")->text(), QStringLiteral("R$ 44,00"));
 }
 
-QTEST_MAIN(TestJanelaPrincipal)
-#include "TestJanelaPrincipal.moc"
+QTEST_MAIN(TesteJanelaPrincipal)
+#include "TesteJanelaPrincipal.moc"
