@@ -122,6 +122,12 @@ void TEditValor::focusOutEvent(QFocusEvent* evento) {
   }
 }
 
+void TEditValor::sai(Qt::FocusReason motivo) {
+  temFoco_ = false;
+  if (aoSair)
+    aoSair(motivo);
+}
+
 void TEditValor::contextMenuEvent(QContextMenuEvent* evento) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
   for (QAction* acao : menu->actions())

@@ -272,6 +272,18 @@ void TfrmMain::formataAoSair(QLineEdit& campo) {
   campo.setText(deUtf8(formataMoeda(valor, separador)));
 }
 
+void TfrmMain::daFoco(QWidget& controle) {
+  // Right after a box the system may not have given the window back yet: Qt then moves the focus without telling the
+  // field that had it. A focus move by the program is a leave all the same.
+  QWidget* anterior = focusWidget();
+  const bool ativa = isActiveWindow();
+  controle.setFocus(Qt::OtherFocusReason);
+  if (ativa || anterior == &controle)
+    return;
+  if (auto* campo = qobject_cast<TEditValor*>(anterior))
+    campo->sai(Qt::OtherFocusReason);
+}
+
 void TfrmMain::edtvlFreteExit() {
   formataAoSair(*ui->edtvlFrete);
 }

@@ -48,6 +48,7 @@ private:
   TPedidoDigitado pedidoDigitado() const;
   void mostraRecusa(TRecusaPedido recusa);
   void recusaValor(const EValorInvalido& erro);
+  void daFoco(QWidget& controle);
   void bloqueiaEntradas();
   void mostraResultados();
   void ajustaLayout();

@@ -58,7 +58,7 @@ void TfrmMain::mostraRecusa(TRecusaPedido recusa) {
   QWidget* const controle[] = {nullptr,        ui->cbxUFRem,         ui->cbxUFDest,
                                ui->edtvlFrete, ui->edtValorProdutos, ui->cbxUFRem};
   mostraMensagem(mensagemRecusa(recusa));
-  controle[static_cast<int>(recusa)]->setFocus();
+  daFoco(*controle[static_cast<int>(recusa)]);
 }
 
 void TfrmMain::recusaValor(const EValorInvalido& erro) {
@@ -66,7 +66,7 @@ void TfrmMain::recusaValor(const EValorInvalido& erro) {
   mostraMensagem(QStringLiteral("O valor informado \"") + campo.text() +
                  QStringLiteral("\" é inválido.\r\rInforme um valor válido!"));
   campo.clear();
-  campo.setFocus();
+  daFoco(campo);
 }
 
 // From here on the inputs stay as they are for the rest of the run.
@@ -87,6 +87,10 @@ void TfrmMain::mostraResultados() {
   ui->edtValorICMSPartilhaUFDest->setText(deUtf8(calculo_.textoValorICMSPartilhaUFDest));
   ui->edtValorICMSPartilhaUFRemetente->setText(deUtf8(calculo_.textoValorICMSPartilhaUFRemetente));
 
+  // A focused button that is disabled hands the focus on to "&Sair", which takes Enter itself: the window keeps it,
+  // so that Enter does nothing from now on and Esc still leaves.
+  if (ui->btnCalcular->hasFocus())
+    setFocus(Qt::OtherFocusReason);
   ui->btnCalcular->setEnabled(false);
   ui->edtVlTotalNFe->show();
   ui->lblVlTotalNfe->show();

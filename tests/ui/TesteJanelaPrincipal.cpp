@@ -165,6 +165,8 @@ private slots:
   void rodaDoMouse();
   void tabelasEmOutraCaixa_data();
   void tabelasEmOutraCaixa();
+  void enterDepoisDoCalculo_data();
+  void enterDepoisDoCalculo();
 
 private:
   template <typename T> T* controle(const char* nome) const { return janela_->findChild<T*>(QLatin1String(nome)); }
@@ -1262,6 +1264,53 @@ void TesteJanelaPrincipal::tabelasEmOutraCaixa() {
   QTest::keyClick(foco(), Qt::Key_Return);
   QCOMPARE(caixasVistas(), QStringList());
   QCOMPARE(campo("edtValorICMSPartilhaUFDest")->text(), QStringLiteral("R$ 44,00"));
+}
+
+void TesteJanelaPrincipal::enterDepoisDoCalculo_data() {
+  QTest::addColumn<QString>("pedido");
+  for (const char* pedido : {"clique em Calcular", "Enter em Calcular", "Alt+C", "Enter num campo",
+                             "saindo do campo de produtos", "clique que sai do campo de produtos"})
+    QTest::newRow(pedido) << pedido;
+}
+
+// However the calculation was asked for, afterwards Enter does nothing and the results stay; Esc still leaves.
+void TesteJanelaPrincipal::enterDepoisDoCalculo() {
+  QFETCH(QString, pedido);
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  campo("edtValorProdutos")->setText(QStringLiteral("1000"));
+  digita("edtvlFrete", QStringLiteral("50"));
+  if (pedido == QLatin1String("clique em Calcular")) {
+    QTest::mouseClick(botao("btnCalcular"), Qt::LeftButton);
+  } else if (pedido == QLatin1String("Enter em Calcular")) {
+    botao("btnCalcular")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(foco(), Qt::Key_Return);
+  } else if (pedido == QLatin1String("Alt+C")) {
+    QTest::keyClick(foco(), Qt::Key_C, Qt::AltModifier);
+  } else if (pedido == QLatin1String("Enter num campo")) {
+    QTest::keyClick(foco(), Qt::Key_Return);
+  } else if (pedido == QLatin1String("saindo do campo de produtos")) {
+    tab();
+    tab();
+  } else {
+    tab();
+    QTest::mouseClick(botao("btnCalcular"), Qt::LeftButton);
+  }
+  QCOMPARE(caixasVistas(), QStringList());
+  QVERIFY(!botao("btnCalcular")->isEnabled());
+  QCOMPARE(campo("edtValorICMSPartilhaUFDest")->text(), QStringLiteral("R$ 44,00"));
+
+  TRespostaLembrete resposta(janela_.get());
+  QTest::keyClick(foco() ? foco() : janela_.get(), Qt::Key_Return);
+  QCOMPARE(resposta.mostrado, QString());
+  QVERIFY(janela_->isVisible());
+  QCOMPARE(campo("edtValorICMSPartilhaUFDest")->text(), QStringLiteral("R$ 44,00"));
+  QCOMPARE(caixasVistas(), QStringList());
+
+  QTest::keyClick(foco() ? foco() : janela_.get(), Qt::Key_Escape);
+  QCOMPARE(resposta.mostrado, QStringLiteral("BA"));
+  QVERIFY(!janela_->isVisible());
 }
 
 QTEST_MAIN(TesteJanelaPrincipal)
