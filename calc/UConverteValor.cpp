@@ -1,8 +1,9 @@
 // Reading a typed number: a fixed grammar, the separator as a parameter, never the C locale.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include "UPrecisaoEstendida.h"
@@ -117,23 +118,18 @@ bool magnitudeEstendida(const TNumeroLido& numero, long double& magnitude) {
     return true;
   }
 
-  // Any other text: the library's correctly rounded reading of a plain "DDDe-NNN" (no sign, no
-  // separator, so the C locale plays no part).
+  // Any other text: the library's correctly rounded reading of a plain "DDDe-NNN" (no sign, no separator), through a
+  // stream in the classic locale, so the C locale plays no part. Not from_chars: MinGW's reads long double to double
+  // precision only, which rounds some texts differently and refuses magnitudes beyond the double range.
   std::string canonico = digitos;
   canonico += 'e';
   canonico += std::to_string(escala);
+  std::istringstream leitura(canonico);
+  leitura.imbue(std::locale::classic());
   long double lido = 0;
-  const auto r = std::from_chars(canonico.data(), canonico.data() + canonico.size(), lido);
-  if (r.ec == std::errc::result_out_of_range) {
-    // 0.D x 10^expoenteLider: too large, or so small that it is zero in double anyway.
-    const long long expoenteLider = escala + static_cast<long long>(digitos.size());
-    if (expoenteLider > 0) {
-      return false;
-    }
-    magnitude = 0;
-    return true;
-  }
-  if (r.ec != std::errc() || r.ptr != canonico.data() + canonico.size()) {
+  leitura >> lido;
+  // The stream fails a magnitude beyond extended precision; one too small for it reads as zero or subnormal.
+  if (leitura.fail() || !leitura.eof()) {
     return false;
   }
   magnitude = lido;

@@ -2,10 +2,11 @@
 // reads back as the value it shows, and the exact reading path agrees with the library's reading.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <locale>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "Separador.h"
@@ -40,11 +41,14 @@ double valorAleatorio(std::mt19937_64& gerador) {
   }
 }
 
-// Reference readings of a text written with a point.
+// Reference readings of a text written with a point, by a stream in the classic locale (not from_chars: MinGW's
+// reads long double to double precision only).
 template <typename T> T lidoPelaBiblioteca(const std::string& texto) {
+  std::istringstream leitura(texto);
+  leitura.imbue(std::locale::classic());
   T valor = 0;
-  const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-  EXPECT_EQ(r.ec, std::errc()) << texto;
+  leitura >> valor;
+  EXPECT_TRUE(leitura.eof() && !leitura.fail()) << texto;
   return valor;
 }
 
@@ -126,9 +130,8 @@ TEST_P(PropriedadesValor, leituraExataConcordaComABiblioteca) {
     }
     const std::string texto = (negativo ? "-" : "") + numero + (decimais.empty() ? "" : s + decimais) + expoente;
     const std::string paraBiblioteca = numero + (decimais.empty() ? "" : "." + decimais) + expoente;
-    long double referencia = 0;
-    const auto r = std::from_chars(paraBiblioteca.data(), paraBiblioteca.data() + paraBiblioteca.size(), referencia);
-    ASSERT_EQ(r.ec, std::errc()) << paraBiblioteca;
+    const long double referencia = lidoPelaBiblioteca<long double>(paraBiblioteca);
+    ASSERT_FALSE(HasFailure()) << paraBiblioteca;
     const double esperado = static_cast<double>(negativo ? -referencia : referencia);
     if (std::isinf(esperado)) {
       ASSERT_THROW(converteValor(texto, s), EConvertError) << texto;
