@@ -2,8 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 
 #include "UPrecisaoEstendida.h"
@@ -118,18 +117,16 @@ bool magnitudeEstendida(const TNumeroLido& numero, long double& magnitude) {
     return true;
   }
 
-  // Any other text: the library's correctly rounded reading of a plain "DDDe-NNN" (no sign, no separator), through a
-  // stream in the classic locale, so the C locale plays no part. Not from_chars: MinGW's reads long double to double
-  // precision only, which rounds some texts differently and refuses magnitudes beyond the double range.
+  // Any other text: the library's correctly rounded reading of a plain "DDDe-NNN". With no sign and no separator the
+  // C locale plays no part. Not from_chars: MinGW's reads long double to double precision only, which rounds some
+  // texts differently and refuses magnitudes beyond the double range.
   std::string canonico = digitos;
   canonico += 'e';
   canonico += std::to_string(escala);
-  std::istringstream leitura(canonico);
-  leitura.imbue(std::locale::classic());
-  long double lido = 0;
-  leitura >> lido;
-  // The stream fails a magnitude beyond extended precision; one too small for it reads as zero or subnormal.
-  if (leitura.fail() || !leitura.eof()) {
+  char* fim = nullptr;
+  const long double lido = std::strtold(canonico.c_str(), &fim);
+  // Beyond extended precision the reading is infinite; too small for it, zero or subnormal.
+  if (fim != canonico.c_str() + canonico.size() || std::isinf(lido)) {
     return false;
   }
   magnitude = lido;
