@@ -4,6 +4,9 @@
 # Extra arguments go to the Windows configure step (e.g. -DAPURADOR_SENHA_TABELAS=...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/pacotes.sh
+# GoogleTest's sources, built for Windows with the core's tests.
+instala_pacotes googletest
 raiz_windows=$(bash scripts/prepara-windows.sh | tail -n1)
 
 lancador=()

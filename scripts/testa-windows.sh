@@ -4,6 +4,8 @@
 # Extra arguments go to ctest (e.g. -R testeCalc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/pacotes.sh
+instala_pacotes wine64 xvfb xauth openbox xdotool x11-utils xclip imagemagick
 [ -f build-windows/CTestTestfile.cmake ] || { echo "build-windows/ não existe: rode scripts/compila-windows.sh" >&2; exit 1; }
 
 pasta=$(mktemp -d "${TMPDIR:-/tmp}/apuradorWine.XXXXXX")
