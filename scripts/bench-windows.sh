@@ -17,7 +17,8 @@ cp build-windows/bin/apuradorDifal.exe build-windows/bin/TabFCPUFDest.db build-w
 
 export WINEPREFIX="$pasta/prefixo" WINEARCH=win64 WINEDEBUG=-all LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 # One Wine server for the whole run, as on a Windows machine that is already up.
-/usr/lib/wine/wineserver -p
 WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+/usr/lib/wine/wineserver -w
+/usr/lib/wine/wineserver -p
 APURADOR_BENCH_LANCADOR="$PWD/scripts/wine-executa.sh" APURADOR_BENCH_PASTA="$pasta/programas" \
   build/bench/app/benchInicio "$@"

@@ -23,7 +23,7 @@ cmake --build build --target geraTabelasAliquotas
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DAPURADOR_RAIZ_WINDOWS="$raiz_windows" \
-  -DQt6_DIR="$raiz_windows/qt/lib/cmake/Qt6" -DQT_HOST_PATH=/usr \
+  -DCMAKE_PREFIX_PATH="$raiz_windows/qt" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DAPURADOR_GERA_TABELAS_HOST="$PWD/build/bin/geraTabelasAliquotas" \
   "${lancador[@]}" "$@" >/dev/null

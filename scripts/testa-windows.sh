@@ -47,7 +47,8 @@ espera 20 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'win
 
 # One Wine server kept alive for the whole run, so that each test does not pay for starting it; the prefix made once
 # for every test (about 10 s), declining Wine's offers to install its browser and .NET.
-/usr/lib/wine/wineserver -p
 WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot -i >"$pasta/wineboot.log" 2>&1
+/usr/lib/wine/wineserver -w
+/usr/lib/wine/wineserver -p
 
 ctest --test-dir build-windows --output-on-failure "$@"
