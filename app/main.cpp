@@ -2,10 +2,11 @@
 #include "AvisoRegional.h"
 #include "Caixas.h"
 #include "ConfiguracoesRegionais.h"
-#include "UFontes.h"
+#include "Fontes.h"
 #include "UFrmMain.h"
 #include "UJUtils.h"
 #include "UManipulador.h"
+#include "UTraducoes.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
   int argcQt = argc > 0 ? 1 : 0;
   QApplication aplicacao(argcQt, argv);
   instalaAvisoMudancaRegional();
+  carregaTraducoesQt(); // without them the toolkit's texts stay in English, nothing more
   // An error that escapes start-up goes to the error box; the exit code stays 0 on every path.
   executaManipulador([&] {
     leConfiguracoesRegionais();

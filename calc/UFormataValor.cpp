@@ -68,7 +68,7 @@ std::string formataValor(long double valor, char separadorDecimal) {
       --i;
     }
     if (i < 0) {
-      mantidos = "1";
+      mantidos.assign(1, '1'); // not = "1": g++ 12 at -O3 takes that for an overlapping copy (-Wrestrict)
       ++e.expoente;
     } else {
       ++mantidos[i];

@@ -1,5 +1,7 @@
 #include "UPedidoCalculo.h"
 
+#include <algorithm>
+
 #include "UEstados.h"
 
 double converteCampoValor(std::string_view textoCampo, char separadorDecimal) {
@@ -16,34 +18,71 @@ double converteCampo(TCampoValor campo, std::string_view texto, char separadorDe
   }
 }
 
+// One of the 27 rows of a state list, exactly as the list holds it.
+bool ehUF(std::string_view texto) {
+  return std::find(UFs.begin(), UFs.end(), texto) != UFs.end();
+}
+
 } // namespace
 
-TResultadoCalculo calculaPedido(const TPedidoCalculo& pedido) {
-  const char sep = pedido.separadorDecimal;
-  TResultadoCalculo r;
-  r.valorFrete = converteCampo(TCampoValor::frete, pedido.textoFrete, sep);
-  r.valorProdutos = converteCampo(TCampoValor::produtos, pedido.textoProdutos, sep);
-  r.valorTotalNFe = calculaTotalNFe(r.valorFrete, r.valorProdutos);
+TRecusaPedido recusaPedido(const TPedidoDigitado& pedido) {
+  if (!ehUF(pedido.ufRem))
+    return TRecusaPedido::semUFRemetente;
+  if (!ehUF(pedido.ufDest))
+    return TRecusaPedido::semUFDestinatario;
+  if (apara(pedido.textoFrete).empty())
+    return TRecusaPedido::semFrete;
+  if (apara(pedido.textoProdutos).empty())
+    return TRecusaPedido::semProdutos;
+  if (pedido.ufRem == pedido.ufDest)
+    return TRecusaPedido::mesmaUF;
+  return TRecusaPedido::nenhuma;
+}
 
-  r.cUFRem = ufToCuf(pedido.ufRem);
-  r.cUFDest = ufToCuf(pedido.ufDest);
-  r.aliqInterestadual = calculaAliqInterestadual(r.cUFRem, r.cUFDest);
-  r.percPartilhaDest = percPartilhaDoAno(pedido.anoAtual);
+TEntradasPedido leEntradasPedido(const TPedidoDigitado& pedido, char separadorDecimal) {
+  TEntradasPedido e;
+  e.valorFrete = converteCampo(TCampoValor::frete, pedido.textoFrete, separadorDecimal);
+  e.valorProdutos = converteCampo(TCampoValor::produtos, pedido.textoProdutos, separadorDecimal);
+  e.valorTotalNFe = calculaTotalNFe(e.valorFrete, e.valorProdutos);
+  e.cUFRem = ufToCuf(pedido.ufRem);
+  e.cUFDest = ufToCuf(pedido.ufDest);
+  e.aliqInterestadual = calculaAliqInterestadual(e.cUFRem, e.cUFDest);
+  e.textoVlTotalNFe = formataMoeda(e.valorTotalNFe, separadorDecimal);
+  return e;
+}
+
+TResultadoCalculo calculaResultados(const TEntradasPedido& entradas, double aliquotaFCP, double aliquotaInterna,
+                                    std::string_view anoAtual, char separadorDecimal) {
+  const char sep = separadorDecimal;
+  TResultadoCalculo r;
+  static_cast<TEntradasPedido&>(r) = entradas;
+  r.percPartilhaDest = percPartilhaDoAno(anoAtual);
   // The freight only enters the total; every amount stands on the products value.
-  r.partilha = calculaPartilha(r.valorProdutos, pedido.aliquotaInterna, pedido.aliquotaFCP, r.aliqInterestadual,
-                               r.percPartilhaDest);
+  r.partilha = calculaPartilha(r.valorProdutos, aliquotaInterna, aliquotaFCP, r.aliqInterestadual, r.percPartilhaDest);
   r.valorFCPCentavos = arredondaCentavos(r.partilha.valorFCP);
   r.valorPartilhaDestCentavos = arredondaCentavos(r.partilha.valorPartilhaDest);
   r.valorPartilhaRemCentavos = arredondaCentavos(r.partilha.valorPartilhaRem);
   r.itemAliqInterEst = itemAliqInterEst(r.aliqInterestadual);
   r.itemPercPartilhaUFDest = itemPercPartilhaUFDest(r.percPartilhaDest);
 
-  r.textoVlTotalNFe = formataMoeda(r.valorTotalNFe, sep);
   r.textoVBC = formataMoeda(r.valorProdutos, sep); // the base is shown as typed, not rounded to cents first
-  r.textoFCPUFDest = formataPercentual(pedido.aliquotaFCP, sep);
-  r.textoAliqInternaUFDest = formataPercentual(pedido.aliquotaInterna, sep);
+  r.textoFCPUFDest = formataPercentual(aliquotaFCP, sep);
+  r.textoAliqInternaUFDest = formataPercentual(aliquotaInterna, sep);
   r.textoValorICMSFCPUFDest = formataMoeda(r.valorFCPCentavos, sep);
   r.textoValorICMSPartilhaUFDest = formataMoeda(r.valorPartilhaDestCentavos, sep);
   r.textoValorICMSPartilhaUFRemetente = formataMoeda(r.valorPartilhaRemCentavos, sep);
   return r;
+}
+
+std::string textoAno(int ano) {
+  std::string texto = std::to_string(ano);
+  if (ano >= 0 && texto.size() < 4)
+    texto.insert(0, 4 - texto.size(), '0');
+  return texto;
+}
+
+TResultadoCalculo calculaPedido(const TPedidoCalculo& pedido) {
+  const TPedidoDigitado digitado{pedido.ufRem, pedido.ufDest, pedido.textoFrete, pedido.textoProdutos};
+  return calculaResultados(leEntradasPedido(digitado, pedido.separadorDecimal), pedido.aliquotaFCP,
+                           pedido.aliquotaInterna, pedido.anoAtual, pedido.separadorDecimal);
 }

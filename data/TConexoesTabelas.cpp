@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Caixas.h"
 #include "EDBEngineError.h"
 #include "UInstrucaoTabela.h"
 
@@ -87,6 +86,7 @@ void TConexoesTabelas::encerra() {
   senhas_.clear();
   netFileDir.clear();
   privateDir.clear();
+  provedorSenha = nullptr;
   if (ativa_) {
     sqlite3_free(sqlite3_temp_directory);
     sqlite3_temp_directory = nullptr;
@@ -187,7 +187,7 @@ std::unique_ptr<TTabelaAberta> TConexoesTabelas::abreTabela(const QString& arqui
   }
   // No registered password fits: ask, register what was typed and try again, until it fits or the user cancels.
   while (!aberta) {
-    const std::optional<QString> digitada = pedeSenha(nomeArquivo);
+    const std::optional<QString> digitada = provedorSenha ? provedorSenha(nomeArquivo) : std::nullopt;
     if (!digitada)
       throw EDBEngineError(codigoSenhaInvalida, {QStringLiteral("Senha inválida."),
                                                  QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(arquivo)});

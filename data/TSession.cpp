@@ -35,6 +35,10 @@ bool TSession::Active() const {
   return conexoes_->ativa();
 }
 
+void TSession::setProvedorSenha(TProvedorSenha provedor) {
+  conexoes_->provedorSenha = std::move(provedor);
+}
+
 void TSession::Close() {
   conexoes_->encerra();
 }

@@ -3,8 +3,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class TConexoesTabelas; // the engine's open tables, private to data/
+
+// Asked for the password of a table file (its name) that no registered password opens; nullopt is Cancel.
+using TProvedorSenha = std::function<std::optional<QString>(const QString& nomeArquivo)>;
 
 class TSession {
 public:
@@ -23,7 +28,10 @@ public:
   // Throws EDBEngineError when the engine cannot start.
   void AddPassword(const QString& senha);
   bool Active() const;
-  // Closes every connection and forgets folders and passwords (end of run; tests).
+  // Who is asked when no registered password opens a table: the window installs its prompt at start. Without one
+  // the engine takes it as Cancel.
+  void setProvedorSenha(TProvedorSenha provedor);
+  // Closes every connection and forgets folders, passwords and the provider (end of run; tests).
   void Close();
 
   // How many table files the session has opened so far (each is opened once and kept).

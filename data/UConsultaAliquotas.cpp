@@ -1,11 +1,15 @@
 #include "UConsultaAliquotas.h"
 
-#include "Caixas.h"
 #include "TQuery.h"
+#include "UTabelasAliquotas.h"
 
 namespace {
 
-// Runs one of the two statements for pUF; false when it found no row (its message shown, the query released).
+QString instrucao(const QString& campo, const QString& tabela) {
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :pUF").arg(campo, tabela, tabelasAliquotas::campoUF);
+}
+
+// Runs one of the two statements for pUF; false when it found no row.
 bool abreConsulta(TQuery* qryAliquota, const QString& instrucao, const QString& pUF) {
   qryAliquota->Close();
   qryAliquota->setSQL(instrucao);
@@ -17,31 +21,24 @@ bool abreConsulta(TQuery* qryAliquota, const QString& instrucao, const QString& 
 } // namespace
 
 TAliquotasUFDest consultaAliquotasUFDest(QObject* dono, const QString& pastaDados, const QString& pUF) {
+  using namespace tabelasAliquotas;
   TAliquotasUFDest resultado;
   // Owned by dono: when the engine raises, the query stays with its owner until the owner goes.
   auto* qryAliquota = new TQuery(dono);
   try {
     qryAliquota->DatabaseName = pastaDados;
 
-    if (!abreConsulta(qryAliquota, QStringLiteral("SELECT aliquotaFCP FROM tabFCPUFDest WHERE UF = :pUF"), pUF)) {
-      mostraMensagem(QStringLiteral("Não foi localizada a alíquota de FCP da UF do Destinatário!"));
-      qryAliquota->Close();
-      delete qryAliquota;
+    if (!abreConsulta(qryAliquota, instrucao(campoFCP, tabelaFCP), pUF)) {
       resultado.resultado = TResultadoConsulta::fcpNaoEncontrado;
-      return resultado;
+    } else {
+      const double aliquotaFCP = qryAliquota->FieldByName(campoFCP).AsFloat();
+      if (!abreConsulta(qryAliquota, instrucao(campoInterna, tabelaICMS), pUF)) {
+        resultado.resultado = TResultadoConsulta::internaNaoEncontrada;
+      } else {
+        resultado.aliquotaInterna = qryAliquota->FieldByName(campoInterna).AsFloat();
+        resultado.aliquotaFCP = aliquotaFCP;
+      }
     }
-    const double aliquotaFCP = qryAliquota->FieldByName(QStringLiteral("aliquotaFCP")).AsFloat();
-
-    if (!abreConsulta(qryAliquota, QStringLiteral("SELECT aliquotaInterna FROM tabICMSUFDest WHERE UF = :pUF"), pUF)) {
-      mostraMensagem(QStringLiteral("Não foi localizada a alíquota Interna da UF do Destinatário!"));
-      qryAliquota->Close();
-      delete qryAliquota;
-      resultado.resultado = TResultadoConsulta::internaNaoEncontrada;
-      return resultado;
-    }
-    resultado.aliquotaInterna = qryAliquota->FieldByName(QStringLiteral("aliquotaInterna")).AsFloat();
-    resultado.aliquotaFCP = aliquotaFCP;
-
     qryAliquota->Close();
     delete qryAliquota;
     return resultado;

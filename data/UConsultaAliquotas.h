@@ -13,5 +13,6 @@ struct TAliquotasUFDest {
 };
 
 // pastaDados: the folder of the tables. dono: owner of the query (the main window), which keeps it when the
-// engine raises. A not-found outcome has already shown its message. Engine errors pass through untouched.
+// engine raises. The FCP table is read first; a row not found ends the lookup with that outcome, and the caller
+// tells the user. Engine errors pass through untouched.
 TAliquotasUFDest consultaAliquotasUFDest(QObject* dono, const QString& pastaDados, const QString& pUF);

@@ -22,6 +22,22 @@ int TBaseSqlCipher::abreMemoria() {
   return sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
 }
 
+int TBaseSqlCipher::abreEscrita(const QString& arquivo) {
+  fecha();
+  return sqlite3_open_v2(arquivo.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+}
+
+int TBaseSqlCipher::fechaVerificando() {
+  const int rc = sqlite3_close(db_);
+  if (rc == SQLITE_OK)
+    db_ = nullptr;
+  return rc;
+}
+
+int TBaseSqlCipher::executa(const QByteArray& sql) {
+  return sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+}
+
 int TBaseSqlCipher::defineChave(const QByteArray& chave) {
   return sqlite3_key(db_, chave.constData(), int(chave.size()));
 }

@@ -16,6 +16,9 @@ public:
 std::optional<QString> pastaDadosAplicacoesSistema(bool criar);
 // Full path of the running executable.
 QString caminhoExecutavel();
+// The running executable's folder, with '/' separators and no final one (a root keeps its own: "/", "C:/"). The rate
+// tables and the stale lock files of the engine lie there.
+QString pastaExecutavel();
 // The root folder of the system drive ("/" on Linux, "C:/" on Windows).
 QString raizSistema();
 
@@ -30,5 +33,9 @@ QString leTextoArquivo(const QString& caminho);
 // folder and renamed over the target, so the file is either the old one or the new one.
 void gravaTextoArquivo(const QString& caminho, const QString& texto);
 
-// Tests: the path caminhoExecutavel answers from now on; an empty text restores the real one.
+// Rewrites the file with its mark and the bytes of every earlier line as they were, each line ended by CR LF, and
+// linha after them in the file's encoding (by its mark, else the system code page); written like gravaTextoArquivo.
+void acrescentaLinhaArquivo(const QString& caminho, const QString& linha);
+
+// Tests: the path caminhoExecutavel (and so pastaExecutavel) answers from now on; an empty text restores the real one.
 void defineCaminhoExecutavel(const QString& caminho);

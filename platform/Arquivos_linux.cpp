@@ -1,7 +1,9 @@
 // Linux: the XDG data folder and the locale's character set.
 #include "Arquivos.h"
+#include "CaminhoSistema.h"
 #include "CodificacaoSistema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -104,6 +106,15 @@ std::optional<QString> pastaDadosAplicacoesSistema(bool) {
 
 QString raizSistema() {
   return QStringLiteral("/");
+}
+
+// Qt reads /proc/self/exe, so a start through the /usr/bin link still finds the folder of the tables.
+QString caminhoExecutavelDoSistema() {
+  return QCoreApplication::applicationFilePath();
+}
+
+QString pastaExecutavel() {
+  return QFileInfo(caminhoExecutavel()).absolutePath();
 }
 
 QByteArray codificaPaginaSistema(const QString& texto) {

@@ -1,8 +1,12 @@
 // Windows: the machine-wide application-data folder and the ANSI code page.
 #include "Arquivos.h"
+#include "CaminhoSistema.h"
 #include "CodificacaoSistema.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <string>
+#include <vector>
 
 // windows.h first: shlobj.h needs its types.
 #include <windows.h>
@@ -19,6 +23,25 @@ std::optional<QString> pastaDadosAplicacoesSistema(bool criar) {
 
 QString raizSistema() {
   return QStringLiteral("C:/");
+}
+
+// The module's own file, however long its path: the buffer grows until the name fits.
+QString caminhoExecutavelDoSistema() {
+  std::vector<wchar_t> caminho(MAX_PATH + 1);
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, caminho.data(), DWORD(caminho.size()));
+    if (n == 0)
+      return {};
+    if (n < caminho.size())
+      return QDir::fromNativeSeparators(QString::fromWCharArray(caminho.data(), int(n)));
+    if (caminho.size() >= 32768) // the longest path Windows has
+      return {};
+    caminho.resize(caminho.size() * 2);
+  }
+}
+
+QString pastaExecutavel() {
+  return QFileInfo(QDir::fromNativeSeparators(caminhoExecutavel())).absolutePath();
 }
 
 QByteArray codificaPaginaSistema(const QString& texto) {

@@ -1,4 +1,6 @@
-// Linux: the window search on the X11 display through xcb, and a lock file per title and display.
+// Linux: the window search on the X11 display through xcb; the start guard is a selection of that display, or
+// without one a lock file in a private folder.
+#include "Arquivos.h"
 #include "Instancia.h"
 
 #include <QCryptographicHash>
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -151,9 +154,103 @@ void trazParaFrente(TConexaoX& x, xcb_window_t janela, bool comGerenciador) {
   std::free(xcb_get_input_focus_reply(x.conexao, xcb_get_input_focus(x.conexao), nullptr));
 }
 
-int& descritorTrava() {
-  static int fd = -1;
+// The guard of this process, held until it ends: the X connection that owns the selection, or the lock file.
+struct TGuarda {
+  xcb_connection_t* conexao = nullptr;
+  int descritor = -1;
+  bool tida() const { return conexao || descritor >= 0; }
+};
+
+TGuarda& guarda() {
+  static TGuarda g;
+  return g;
+}
+
+QByteArray resumoTitulo(const QString& titulo) {
+  return QCryptographicHash::hash(titulo.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+}
+
+enum class EResultadoGuarda { tomada, ocupada, semServidor };
+
+// A selection of the display named after the title: the X server gives it to one client at a time, on that display
+// only, and takes it back when that client's connection closes, however the process ends. The server is grabbed
+// while the owner is read and set, so two starts cannot both see it free.
+EResultadoGuarda tomaSelecao(const QString& titulo) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return EResultadoGuarda::semServidor;
+  }
+  const QByteArray nome = "_APURADORDIFAL_INSTANCIA_" + resumoTitulo(titulo);
+  auto atomo =
+      resposta(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(nome.size()), nome.constData()), nullptr));
+  const xcb_screen_t* tela = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!atomo || !tela) {
+    xcb_disconnect(c);
+    return EResultadoGuarda::ocupada;
+  }
+  const xcb_window_t janela = xcb_generate_id(c);
+  xcb_create_window(c, 0, janela, tela->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0,
+                    nullptr);
+  xcb_grab_server(c);
+  auto dono = resposta(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atomo->atom), nullptr));
+  if (dono && dono->owner == XCB_NONE)
+    xcb_set_selection_owner(c, janela, atomo->atom, XCB_CURRENT_TIME);
+  xcb_ungrab_server(c);
+  auto agora = resposta(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atomo->atom), nullptr));
+  if (!agora || agora->owner != janela || xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return EResultadoGuarda::ocupada;
+  }
+  guarda().conexao = c;
+  return EResultadoGuarda::tomada;
+}
+
+// The folder of the lock file: a folder of this program inside the user's runtime folder (or, without one, the
+// user's data folder), made with mode 0700 and refused unless it is a real folder of this user that nobody else may
+// enter. Only another process of the same user could then open the lock.
+int abrePastaPrivada() {
+  QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+    const std::optional<QString> dados = pastaDadosAplicacoesSistema(true);
+    if (!dados)
+      return -1;
+    base = *dados;
+  }
+  const QByteArray pasta = QFile::encodeName(QDir(base).filePath(QStringLiteral("apuradorDifal")));
+  if (::mkdir(pasta.constData(), 0700) != 0 && errno != EEXIST)
+    return -1;
+  const int fd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_uid != ::getuid() || (info.st_mode & 0077) != 0) {
+    ::close(fd);
+    return -1;
+  }
   return fd;
+}
+
+// Without an X display: a lock file per title and display in the private folder, held with flock.
+bool tomaArquivoTrava(const QString& titulo) {
+  const int pasta = abrePastaPrivada();
+  if (pasta < 0)
+    return false;
+  const QByteArray chave = titulo.toUtf8() + '\0' + qgetenv("DISPLAY");
+  const QByteArray nome =
+      "instancia-" + QCryptographicHash::hash(chave, QCryptographicHash::Sha256).toHex().left(32) + ".lock";
+  const int fd = ::openat(pasta, nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  ::close(pasta);
+  if (fd < 0)
+    return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() ||
+      ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  guarda().descritor = fd;
+  return true;
 }
 } // namespace
 
@@ -176,27 +273,13 @@ bool trazJanelaParaFrente(const QString& titulo) {
 }
 
 bool obtemTravaInstancia(const QString& titulo) {
-  if (descritorTrava() >= 0)
+  if (guarda().tida())
     return true; // this process holds it already
-  QString pasta = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (pasta.isEmpty() || !QDir::isAbsolutePath(pasta) || !QFileInfo(pasta).isDir())
-    pasta = QDir::tempPath();
-  // One lock per user, title and display; the user's id keeps a shared temp folder from mixing users.
-  const QByteArray chave = titulo.toUtf8() + '\0' + qgetenv("DISPLAY");
-  const QString nome =
-      QStringLiteral("apuradorDifal-%1-%2.lock")
-          .arg(getuid())
-          .arg(QString::fromLatin1(QCryptographicHash::hash(chave, QCryptographicHash::Sha256).toHex().left(32)));
-  const QByteArray caminho = QFile::encodeName(QDir(pasta).filePath(nome));
-  const int fd = ::open(caminho.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0)
-    return true; // no guard to be had: the window search still stands
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool ocupada = errno == EWOULDBLOCK;
-    ::close(fd);
-    return !ocupada;
+  if (temDisplayX()) {
+    const EResultadoGuarda resultado = tomaSelecao(titulo);
+    if (resultado != EResultadoGuarda::semServidor)
+      return resultado == EResultadoGuarda::tomada;
   }
-  // Held until the process ends; the system lets it go then, whatever the way out.
-  descritorTrava() = fd;
-  return true;
+  // A guard that cannot be had stops the start: two windows of the tool on one desktop are what it prevents.
+  return tomaArquivoTrava(titulo);
 }

@@ -8,5 +8,5 @@ if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$PWD
   lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lancador[@]}" "$@" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPURADOR_WERROR=ON "${lancador[@]}" "$@" >/dev/null
 cmake --build build

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests need. Safe to run again.
+# Installs every Debian package the build, the program and the tests need, and those named as arguments (the
+# packaging scripts add theirs). Safe to run again.
 set -euo pipefail
 
 pacotes=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlcipher-dev
   libxcb1-dev libxcb-ewmh-dev
   fonts-wine fonts-liberation fontconfig
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   locales
 )
+pacotes+=("$@")
 
 sudo_se_preciso() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

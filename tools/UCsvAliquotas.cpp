@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "UTabelasAliquotas.h"
+
 namespace {
 
 const QStringList cabecalhoEsperado = {QStringLiteral("UF"),          QStringLiteral("aliquotaInterna"),
@@ -165,6 +167,7 @@ void geraTabelasAliquotas(const QString& caminhoCsv, const QString& pastaSaida, 
     interna.append({a.uf, a.aliquotaInterna});
   }
   const QDir pasta(pastaSaida);
-  gravaTabelaAliquotas(pasta.filePath(nomeArquivoTabelaFCP), QStringLiteral("aliquotaFCP"), fcp, senha);
-  gravaTabelaAliquotas(pasta.filePath(nomeArquivoTabelaICMS), QStringLiteral("aliquotaInterna"), interna, senha);
+  using namespace tabelasAliquotas;
+  gravaTabelaAliquotas(pasta.filePath(arquivoFCP), campoFCP, fcp, senha);
+  gravaTabelaAliquotas(pasta.filePath(arquivoICMS), campoInterna, interna, senha);
 }

@@ -18,9 +18,6 @@ struct TAliquotaUF {
   QString observacao;
 };
 
-inline const QString nomeArquivoTabelaFCP = QStringLiteral("TabFCPUFDest.db");
-inline const QString nomeArquivoTabelaICMS = QStringLiteral("TabICMSUFDest.db");
-
 // Reads and checks the CSV (UTF-8, comma separated, RFC 4180 quotes, '.' as decimal point). Throws EErroTabelas
 // naming the line of the first fault.
 QList<TAliquotaUF> leCsvAliquotas(const QString& caminhoCsv);

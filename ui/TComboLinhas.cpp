@@ -1,6 +1,7 @@
 #include "TComboLinhas.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionComboBox>
@@ -12,6 +13,18 @@ namespace {
 
 constexpr int margemTexto = 2;
 
+// The list's font, its letters drawn just close enough together for texto to fit largura: the layout was measured
+// with a Tahoma a little narrower than some builds of it, and a row is never cut off.
+QFont fonteQueCabe(const QFont& fonte, const QString& texto, int largura) {
+  QFont ajustada = fonte;
+  for (qreal percentual = 100; percentual >= 90; percentual -= 0.25) {
+    ajustada.setLetterSpacing(QFont::PercentageSpacing, percentual);
+    if (QFontMetricsF(ajustada).horizontalAdvance(texto) <= largura)
+      return ajustada;
+  }
+  return ajustada;
+}
+
 // One row: the list's background (or the highlight), the text, and the focus rectangle when asked.
 void desenhaLinha(QPainter& pintor, const QRect& area, const QString& texto, bool selecionada, bool comFoco,
                   const QWidget& lista, const QFont& fonte) {
@@ -21,9 +34,10 @@ void desenhaLinha(QPainter& pintor, const QRect& area, const QString& texto, boo
   const QColor tinta = paleta.color(QPalette::Active, selecionada ? QPalette::HighlightedText : QPalette::WindowText);
   pintor.save();
   pintor.fillRect(area, fundo);
-  pintor.setFont(fonte);
+  const QRect areaTexto = area.adjusted(margemTexto, 0, 0, 0);
+  pintor.setFont(fonteQueCabe(fonte, texto, areaTexto.width()));
   pintor.setPen(tinta);
-  pintor.drawText(area.adjusted(margemTexto, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texto);
+  pintor.drawText(areaTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texto);
   if (comFoco) {
     QStyleOptionFocusRect opcao;
     opcao.initFrom(&lista);

@@ -1,9 +1,11 @@
 #include "TEditValor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <memory>
 
@@ -33,6 +35,22 @@ char32_t caractereDigitado(const QKeyEvent& evento) {
     return semTecla;
   const QList<uint> pontos = texto.toUcs4();
   return pontos.size() == 1 ? static_cast<char32_t>(pontos.front()) : static_cast<char32_t>(0xFFFF);
+}
+
+// Ctrl with a letter types a control character here, which the field drops: the menu must not offer it. The text
+// after the tab is the shortcut the menu shows.
+void semAtalhoIgnorado(QAction& acao) {
+  const QString texto = acao.text();
+  const qsizetype tab = texto.indexOf(u'\t');
+  if (tab < 0)
+    return;
+  const QKeySequence atalho(texto.mid(tab + 1), QKeySequence::NativeText);
+  if (atalho.isEmpty())
+    return;
+  const QKeyCombination combinacao = atalho[0];
+  const Qt::Key tecla = combinacao.key();
+  if ((combinacao.keyboardModifiers() & Qt::ControlModifier) && tecla >= Qt::Key_A && tecla <= Qt::Key_Z)
+    acao.setText(texto.left(tab));
 }
 
 } // namespace
@@ -106,6 +124,8 @@ void TEditValor::focusOutEvent(QFocusEvent* evento) {
 
 void TEditValor::contextMenuEvent(QContextMenuEvent* evento) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  for (QAction* acao : menu->actions())
+    semAtalhoIgnorado(*acao);
   // The standard menu names its paste entry only by its (translated) text.
   const QString textoColar = QLineEdit::tr("&Paste");
   for (QAction* acao : menu->actions()) {

@@ -1,14 +1,13 @@
 #include "UFrmMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <exception>
 
@@ -16,27 +15,23 @@
 #include "Caixas.h"
 #include "ConfiguracaoBuild.h"
 #include "ConfiguracoesRegionais.h"
+#include "Fontes.h"
 #include "Navegador.h"
 #include "Processo.h"
-#include "UFontes.h"
+#include "TSession.h"
+#include "UCentraJanela.h"
+#include "UCoresLegiveis.h"
 #include "UInformacaoUFDestinatario.h"
 #include "UJUtils.h"
 #include "UManipulador.h"
+#include "UTabelasAliquotas.h"
 #include "UTextoValor.h"
 #include "ui_UFrmMain.h"
 
-std::int32_t cUFRem = 0;
-std::int32_t cUFDest = 0;
-double valorFrete = 0;
-double valorProdutos = 0;
-double valorTotalNFe = 0;
-double aliqInterestadual = 0;
 QString pastaDados;
 TfrmMain* frmMain = nullptr;
 
 namespace {
-
-QString pastaDeDadosDeTeste;
 
 // Designer keeps whole points only: 11 pixels at 96 dpi.
 constexpr qreal pontosFonteJanela = 8.25;
@@ -52,14 +47,12 @@ static void registraRecursos() {
   Q_INIT_RESOURCE(recursos);
 }
 
-void definePastaDeDadosEXE(const QString& pasta) {
-  pastaDeDadosDeTeste = pasta;
-}
-
 TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::TfrmMain>()) {
   frmMain = this;
+  // The engine asks the user through the window's prompt.
+  Session.setProvedorSenha(pedeSenha);
   registraRecursos();
   carregaFontes();
   ui->setupUi(this);
@@ -105,6 +98,9 @@ void TfrmMain::ajustaLayout() {
   QFont fonte = font();
   fonte.setPointSizeF(pontosFonteJanela);
   setFont(fonte);
+  // The greyed total is the figure the user copies into the NF-e: it must stay legible, as must every greyed text
+  // of the program (menus and boxes are windows of their own, so the application's colours are set).
+  QApplication::setPalette(comTextoDesabilitadoLegivel(QApplication::palette()));
 
   // These labels take the size of their text, so a slightly wider font never cuts it. The maker's name is
   // wider than the box it was first drawn for, and grows with them.
@@ -112,6 +108,23 @@ void TfrmMain::ajustaLayout() {
        {ui->Label10, ui->Label1, ui->Label2, ui->Label8, ui->Label9, ui->lblVlTotalNfe, ui->Label5, ui->Label6,
         ui->lblVBC, ui->lblAliqInternaUFDest, ui->lblValorICMSFCPUFDest, ui->lblValorICMSPartilhaUFDest})
     rotulo->resize(std::max(rotulo->width(), rotulo->sizeHint().width()), rotulo->height());
+
+  // A screen reader names each field and list by the caption above it.
+  const std::pair<QLabel*, QWidget*> legendas[] = {{ui->Label1, ui->cbxUFRem},
+                                                   {ui->Label2, ui->cbxUFDest},
+                                                   {ui->Label8, ui->edtvlFrete},
+                                                   {ui->Label9, ui->edtValorProdutos},
+                                                   {ui->lblVlTotalNfe, ui->edtVlTotalNFe},
+                                                   {ui->lblVBC, ui->edtVBC},
+                                                   {ui->Label4, ui->edtFCPUFDest},
+                                                   {ui->lblAliqInternaUFDest, ui->edtAliqInternaUFDest},
+                                                   {ui->Label5, ui->cbxAliqInterEst},
+                                                   {ui->Label6, ui->cbxPercPartilhaUFDest},
+                                                   {ui->lblValorICMSFCPUFDest, ui->edtValorICMSFCPUFDest},
+                                                   {ui->lblValorICMSPartilhaUFDest, ui->edtValorICMSPartilhaUFDest},
+                                                   {ui->Label7, ui->edtValorICMSPartilhaUFRemetente}};
+  for (const auto& [rotulo, controle] : legendas)
+    controle->setAccessibleName(rotulo->text().simplified());
 
   ui->LabelMensagem->setText(ui->LabelMensagem->text() + QString::fromUtf8(configuracaoBuild::urlPaginaNFe));
   ui->cbxUFRem->setCurrentIndex(-1);
@@ -127,48 +140,35 @@ void TfrmMain::ajustaLayout() {
   setWindowIcon(icone);
 
   setFixedSize(625, 548);
-  if (const QScreen* tela = QGuiApplication::primaryScreen())
-    move(tela->geometry().center() - rect().center());
+  centraNaTela(this);
 }
 
 QString TfrmMain::PastaDeDadosEXE() const {
-  if (!pastaDeDadosDeTeste.isEmpty())
-    return pastaDeDadosDeTeste;
-  const QString caminho = caminhoExecutavel();
-  const qsizetype separador = std::max(caminho.lastIndexOf(u'/'), caminho.lastIndexOf(u'\\'));
-  if (separador < 0)
-    return QString();
-  const QString pasta = caminho.left(separador);
-  // a root ("/" or "C:\") keeps its separator
-  if (pasta.isEmpty() || (pasta.size() == 2 && pasta[1] == u':'))
-    return caminho.left(separador + 1);
-  return pasta;
+  return pastaExecutavel();
 }
 
 void TfrmMain::FormCreate() {
   pastaDados = PastaDeDadosEXE();
   const QDir pasta(pastaDados);
   // The tables first: a missing one ends the program before any folder is made or lock file touched.
-  if (!arquivoExiste(pasta.filePath(QStringLiteral("TabFCPUFDest.db"))))
+  if (!arquivoExiste(pasta.filePath(tabelasAliquotas::arquivoFCP)))
     reportaTabelaAusente();
-  if (!arquivoExiste(pasta.filePath(QStringLiteral("TabICMSUFDest.db"))))
+  if (!arquivoExiste(pasta.filePath(tabelasAliquotas::arquivoICMS)))
     reportaTabelaAusente();
   criaPastasDeTrabalho();
-  preparaSessaoBD();
-  cUFRem = 0;
-  cUFDest = 0;
-  valorTotalNFe = 0;
-  aliqInterestadual = 12;
+  if (const std::optional<QString> pastaNaoCriada = preparaSessaoBD()) {
+    mostraMensagem(QStringLiteral("Ocorreu um erro na criação da pasta ") + QDir::toNativeSeparators(*pastaNaoCriada));
+    encerraPrograma();
+  }
+  calculo_ = TResultadoCalculo();
+  calculo_.aliqInterestadual = 12;
 }
 
 void TfrmMain::reportaTabelaAusente() {
   const QString mensagem = QStringLiteral("Não foi localizada uma tabela do banco de dados!");
-  try {
-    gravaLog(mensagem, true);
-  } catch (const std::exception&) {
-    // On a first run the log's folder does not exist yet: the user is told all the same.
-    mostraMensagem(mensagem);
-  }
+  // On a first run the log's folder does not exist yet: the user is told all the same.
+  (void)gravaLog(mensagem);
+  mostraMensagem(mensagem);
   encerraPrograma();
 }
 

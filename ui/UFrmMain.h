@@ -4,8 +4,9 @@
 
 #include <QString>
 #include <QWidget>
-#include <cstdint>
 #include <memory>
+
+#include "UPedidoCalculo.h"
 
 namespace Ui {
 class TfrmMain;
@@ -19,8 +20,10 @@ public:
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
 
-  // The running executable's folder, without a final separator (a root keeps its separator).
+  // The running executable's folder, where the tables lie.
   QString PastaDeDadosEXE() const;
+  // The request as far as it has come: the inputs read, then every result (FormCreate's values before any).
+  const TResultadoCalculo& calculo() const { return calculo_; }
 
 protected:
   void showEvent(QShowEvent* evento) override;
@@ -42,28 +45,22 @@ private:
 
   void reportaTabelaAusente();
   void formataAoSair(QLineEdit& campo);
-  bool converteCampo(QLineEdit& campo, double& valor);
+  TPedidoDigitado pedidoDigitado() const;
+  void mostraRecusa(TRecusaPedido recusa);
+  void recusaValor(const EValorInvalido& erro);
+  void bloqueiaEntradas();
+  void mostraResultados();
   void ajustaLayout();
   void descartaCliqueSeCaixa(Qt::FocusReason motivo, bool mostrouCaixa);
 
   std::unique_ptr<Ui::TfrmMain> ui;
   bool calculando_ = false;     // a request is running: a leave it causes asks for no second one
   bool descartaClique_ = false; // the press that left a value field, when a box came up meanwhile
+  TResultadoCalculo calculo_;   // the one calculation state, carried between the steps of a request
 };
 
-// The calculation state carried between the steps of a request (set to its starting values by FormCreate).
-extern std::int32_t cUFRem;
-extern std::int32_t cUFDest;
-extern double valorFrete;
-extern double valorProdutos;
-extern double valorTotalNFe;
-extern double aliqInterestadual;
 // The folder of the rate tables: the executable's folder.
 extern QString pastaDados;
 
 // The main window, while it exists.
 extern TfrmMain* frmMain;
-
-// Tests: the folder PastaDeDadosEXE gives instead of the executable's (where a test wrote its tables);
-// an empty text restores the executable's folder.
-void definePastaDeDadosEXE(const QString& pasta);

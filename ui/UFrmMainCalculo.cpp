@@ -1,4 +1,5 @@
-// The calculation request of the main window: validation in a fixed order, conversion, lookup, results.
+// The calculation request of the main window: validate, read, lock, show the total, look the rates up, calculate,
+// show. The core reads and calculates; the window asks, tells and shows.
 #include <QLineEdit>
 #include <QScopeGuard>
 
@@ -6,24 +7,11 @@
 #include "ConfiguracoesRegionais.h"
 #include "Relogio.h"
 #include "UConsultaAliquotas.h"
-#include "UEstados.h"
 #include "UFrmMain.h"
-#include "UPartilha.h"
 #include "UPedidoCalculo.h"
-#include "UTextoValor.h"
 #include "ui_UFrmMain.h"
 
 namespace {
-
-// Rows 1 to 27 are states; the empty row and no row at all are not.
-bool temUF(const QComboBox& lista) {
-  const int linha = lista.currentIndex();
-  return linha >= 1 && linha <= static_cast<int>(quantidadeUFs);
-}
-
-bool vazioAparado(const QLineEdit& campo) {
-  return apara(campo.text().toStdString()).empty();
-}
 
 std::string paraUtf8(const QString& texto) {
   return texto.toStdString();
@@ -33,24 +21,75 @@ QString deUtf8(const std::string& texto) {
   return QString::fromStdString(texto);
 }
 
-void recusa(const QString& mensagem, QWidget& controle) {
-  mostraMensagem(mensagem);
-  controle.setFocus();
+QString mensagemRecusa(TRecusaPedido recusa) {
+  switch (recusa) {
+  case TRecusaPedido::semUFRemetente:
+    return QStringLiteral("Informe a UF do REMETENTE!");
+  case TRecusaPedido::semUFDestinatario:
+    return QStringLiteral("Informe a UF do DESTINATÁRIO!");
+  case TRecusaPedido::semFrete:
+    return QStringLiteral("Informe o valor do Frete!");
+  case TRecusaPedido::semProdutos:
+    return QStringLiteral("Informe o valor dos produtos!");
+  case TRecusaPedido::mesmaUF:
+    return QStringLiteral("Este cálculo é destinado para operações INTERESTADUAIS, portanto a UF do REMENTE deve ser "
+                          "diferente da UF do DESTINATÁRIO.");
+  case TRecusaPedido::nenhuma:
+    break;
+  }
+  return QString();
+}
+
+QString mensagemNaoEncontrada(TResultadoConsulta resultado) {
+  return resultado == TResultadoConsulta::fcpNaoEncontrado
+             ? QStringLiteral("Não foi localizada a alíquota de FCP da UF do Destinatário!")
+             : QStringLiteral("Não foi localizada a alíquota Interna da UF do Destinatário!");
 }
 
 } // namespace
 
-bool TfrmMain::converteCampo(QLineEdit& campo, double& valor) {
-  try {
-    valor = converteCampoValor(paraUtf8(campo.text()), configuracoesRegionais().separadorDecimal);
-    return true;
-  } catch (const EConvertError&) {
-    mostraMensagem(QStringLiteral("O valor informado \"") + campo.text() +
-                   QStringLiteral("\" é inválido.\r\rInforme um valor válido!"));
-    campo.clear();
-    campo.setFocus();
-    return false;
-  }
+TPedidoDigitado TfrmMain::pedidoDigitado() const {
+  return {paraUtf8(ui->cbxUFRem->currentText()), paraUtf8(ui->cbxUFDest->currentText()),
+          paraUtf8(ui->edtvlFrete->text()), paraUtf8(ui->edtValorProdutos->text())};
+}
+
+void TfrmMain::mostraRecusa(TRecusaPedido recusa) {
+  // the control each refusal sends the focus to, in TRecusaPedido's order
+  QWidget* const controle[] = {nullptr,        ui->cbxUFRem,         ui->cbxUFDest,
+                               ui->edtvlFrete, ui->edtValorProdutos, ui->cbxUFRem};
+  mostraMensagem(mensagemRecusa(recusa));
+  controle[static_cast<int>(recusa)]->setFocus();
+}
+
+void TfrmMain::recusaValor(const EValorInvalido& erro) {
+  QLineEdit& campo = erro.campo == TCampoValor::frete ? *ui->edtvlFrete : *ui->edtValorProdutos;
+  mostraMensagem(QStringLiteral("O valor informado \"") + campo.text() +
+                 QStringLiteral("\" é inválido.\r\rInforme um valor válido!"));
+  campo.clear();
+  campo.setFocus();
+}
+
+// From here on the inputs stay as they are for the rest of the run.
+void TfrmMain::bloqueiaEntradas() {
+  for (QWidget* entrada : {static_cast<QWidget*>(ui->cbxUFRem), static_cast<QWidget*>(ui->cbxUFDest),
+                           static_cast<QWidget*>(ui->edtvlFrete), static_cast<QWidget*>(ui->edtValorProdutos),
+                           static_cast<QWidget*>(ui->edtVlTotalNFe)})
+    entrada->setEnabled(false);
+}
+
+void TfrmMain::mostraResultados() {
+  ui->edtVBC->setText(deUtf8(calculo_.textoVBC));
+  ui->edtFCPUFDest->setText(deUtf8(calculo_.textoFCPUFDest));
+  ui->edtAliqInternaUFDest->setText(deUtf8(calculo_.textoAliqInternaUFDest));
+  ui->cbxAliqInterEst->setCurrentIndex(calculo_.itemAliqInterEst);
+  ui->cbxPercPartilhaUFDest->setCurrentIndex(calculo_.itemPercPartilhaUFDest);
+  ui->edtValorICMSFCPUFDest->setText(deUtf8(calculo_.textoValorICMSFCPUFDest));
+  ui->edtValorICMSPartilhaUFDest->setText(deUtf8(calculo_.textoValorICMSPartilhaUFDest));
+  ui->edtValorICMSPartilhaUFRemetente->setText(deUtf8(calculo_.textoValorICMSPartilhaUFRemetente));
+
+  ui->btnCalcular->setEnabled(false);
+  ui->edtVlTotalNFe->show();
+  ui->lblVlTotalNfe->show();
 }
 
 void TfrmMain::btnCalcularClick() {
@@ -60,59 +99,27 @@ void TfrmMain::btnCalcularClick() {
   calculando_ = true;
   const auto fim = qScopeGuard([this] { calculando_ = false; });
 
-  if (!temUF(*ui->cbxUFRem))
-    return recusa(QStringLiteral("Informe a UF do REMETENTE!"), *ui->cbxUFRem);
-  if (!temUF(*ui->cbxUFDest))
-    return recusa(QStringLiteral("Informe a UF do DESTINATÁRIO!"), *ui->cbxUFDest);
-  if (vazioAparado(*ui->edtvlFrete))
-    return recusa(QStringLiteral("Informe o valor do Frete!"), *ui->edtvlFrete);
-  if (vazioAparado(*ui->edtValorProdutos))
-    return recusa(QStringLiteral("Informe o valor dos produtos!"), *ui->edtValorProdutos);
-  if (ui->cbxUFRem->currentIndex() == ui->cbxUFDest->currentIndex())
-    return recusa(QStringLiteral("Este cálculo é destinado para operações INTERESTADUAIS, portanto a UF do REMENTE "
-                                 "deve ser diferente da UF do DESTINATÁRIO."),
-                  *ui->cbxUFRem);
-
-  if (!converteCampo(*ui->edtvlFrete, valorFrete))
-    return;
-  if (!converteCampo(*ui->edtValorProdutos, valorProdutos))
-    return;
-
-  // From here on the inputs stay as they are for the rest of the run.
-  for (QWidget* entrada : {static_cast<QWidget*>(ui->cbxUFRem), static_cast<QWidget*>(ui->cbxUFDest),
-                           static_cast<QWidget*>(ui->edtvlFrete), static_cast<QWidget*>(ui->edtValorProdutos),
-                           static_cast<QWidget*>(ui->edtVlTotalNFe)})
-    entrada->setEnabled(false);
+  const TPedidoDigitado pedido = pedidoDigitado();
+  if (const TRecusaPedido recusa = recusaPedido(pedido); recusa != TRecusaPedido::nenhuma)
+    return mostraRecusa(recusa);
 
   const char separador = configuracoesRegionais().separadorDecimal;
-  valorTotalNFe = calculaTotalNFe(valorFrete, valorProdutos);
-  ui->edtVlTotalNFe->setText(deUtf8(formataMoeda(valorTotalNFe, separador)));
+  TEntradasPedido entradas;
+  try {
+    entradas = leEntradasPedido(pedido, separador);
+  } catch (const EValorInvalido& erro) {
+    return recusaValor(erro);
+  }
 
-  cUFRem = ufToCuf(paraUtf8(ui->cbxUFRem->currentText()));
-  cUFDest = ufToCuf(paraUtf8(ui->cbxUFDest->currentText()));
-  aliqInterestadual = calculaAliqInterestadual(cUFRem, cUFDest);
+  bloqueiaEntradas();
+  static_cast<TEntradasPedido&>(calculo_) = entradas;
+  ui->edtVlTotalNFe->setText(deUtf8(entradas.textoVlTotalNFe));
 
   const TAliquotasUFDest aliquotas = consultaAliquotasUFDest(this, pastaDados, ui->cbxUFDest->currentText());
   if (aliquotas.resultado != TResultadoConsulta::encontrado)
-    return; // the lookup has told the user which rate is missing
+    return mostraMensagem(mensagemNaoEncontrada(aliquotas.resultado));
 
-  const QString anoAtual = QStringLiteral("%1").arg(agoraLocal().date().year(), 4, 10, QLatin1Char('0'));
-  const double percPartilhaDest = percPartilhaDoAno(paraUtf8(anoAtual));
-  const TResultadoPartilha partilha = calculaPartilha(valorProdutos, aliquotas.aliquotaInterna, aliquotas.aliquotaFCP,
-                                                      aliqInterestadual, percPartilhaDest);
-
-  ui->edtVBC->setText(deUtf8(formataMoeda(valorProdutos, separador)));
-  ui->edtFCPUFDest->setText(deUtf8(formataPercentual(aliquotas.aliquotaFCP, separador)));
-  ui->edtAliqInternaUFDest->setText(deUtf8(formataPercentual(aliquotas.aliquotaInterna, separador)));
-  ui->cbxAliqInterEst->setCurrentIndex(itemAliqInterEst(aliqInterestadual));
-  ui->cbxPercPartilhaUFDest->setCurrentIndex(itemPercPartilhaUFDest(percPartilhaDest));
-  ui->edtValorICMSFCPUFDest->setText(deUtf8(formataMoeda(arredondaCentavos(partilha.valorFCP), separador)));
-  ui->edtValorICMSPartilhaUFDest->setText(
-      deUtf8(formataMoeda(arredondaCentavos(partilha.valorPartilhaDest), separador)));
-  ui->edtValorICMSPartilhaUFRemetente->setText(
-      deUtf8(formataMoeda(arredondaCentavos(partilha.valorPartilhaRem), separador)));
-
-  ui->btnCalcular->setEnabled(false);
-  ui->edtVlTotalNFe->show();
-  ui->lblVlTotalNfe->show();
+  calculo_ = calculaResultados(entradas, aliquotas.aliquotaFCP, aliquotas.aliquotaInterna,
+                               textoAno(agoraLocal().date().year()), separador);
+  mostraResultados();
 }

@@ -1,5 +1,6 @@
 #include "UInformacaoUFDestinatario.h"
 
+#include "UCentraJanela.h"
 #include "ui_UInformacaoUFDestinatario.h"
 
 #include <QCloseEvent>
@@ -7,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QtMath>
 
@@ -44,6 +44,8 @@ TfrmUFDest::TfrmUFDest(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui:
   // A title and nothing else on the title bar: no close, minimise or maximise button and no system menu.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(size());
+  // Centred on the screen, as the main window is, rather than over its owner.
+  centraNaTela(this);
   connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
 }
 
@@ -57,19 +59,6 @@ void TfrmUFDest::showEvent(QShowEvent* evento) {
   QDialog::showEvent(evento);
   if (evento->spontaneous())
     return;
-  // Centred on the screen, as the main window is, rather than over its owner.
-  const QScreen* tela = parentWidget() ? parentWidget()->screen() : screen();
-  if (tela) {
-    QSize moldura = frameGeometry().size() - size();
-    if (moldura.isEmpty() && parentWidget() && parentWidget()->window()->isVisible()) {
-      // Not mapped yet, so the frame is unknown: the owner's frame is the best estimate.
-      const QWidget* dono = parentWidget()->window();
-      moldura = dono->frameGeometry().size() - dono->size();
-    }
-    const QSize externo = size() + moldura.expandedTo(QSize(0, 0));
-    const QRect area = tela->geometry();
-    move(area.x() + (area.width() - externo.width()) / 2, area.y() + (area.height() - externo.height()) / 2);
-  }
   FormShow();
 }
 

@@ -19,8 +19,8 @@ public:
   QString xUFDestinatario; // the abbreviation to show, set before the dialog is shown
 
 protected:
-  void showEvent(QShowEvent* evento) override; // FormShow
-  void closeEvent(QCloseEvent* evento) override; // FormClose
+  void showEvent(QShowEvent* evento) override;    // FormShow
+  void closeEvent(QCloseEvent* evento) override;  // FormClose
   void keyPressEvent(QKeyEvent* evento) override; // Esc does nothing
 
 private:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 inline constexpr int CSIDL_COMMON_APPDATA = 0x23;
@@ -18,10 +19,13 @@ QString pastaTemp();  // pastaApp()/temp
 QString caminhoLog(); // pastaApp()/apuradorDifal.log
 
 void criaPastasDeTrabalho();
-// Appends "<time stamp> - <mensagem>" to the event log, then shows mensagem when exibir. Errors pass through.
-void gravaLog(const QString& mensagem, bool exibir);
-// Stale lock files removed, NetFileDir, PrivateDir, table password. Ends the program when pastaTemp cannot be made.
-void preparaSessaoBD();
+// Appends "<time stamp> - <mensagem>" to the event log. False when the log could not be written (no folder, a file
+// error); the log is then as it was.
+[[nodiscard]] bool gravaLog(const QString& mensagem);
+// Stale lock files removed, NetFileDir, PrivateDir, table password. When pastaTemp cannot be made it stops before the
+// private folder and the password and returns that folder; the caller tells the user and ends the program.
+// "Erro ao solicitar a pasta." (EErroPasta) passes through before anything is touched.
+[[nodiscard]] std::optional<QString> preparaSessaoBD();
 // Returns only when no running instance was found; otherwise brings it forward and ends the program.
 void verificaInstancia(const QString& titulo);
 

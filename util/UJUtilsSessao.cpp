@@ -1,13 +1,10 @@
 // Preparing the table engine's default session: stale lock files, its two folders, the tables' password.
 #include "Arquivos.h"
-#include "Caixas.h"
 #include "ConfiguracaoBuild.h"
-#include "Processo.h"
 #include "TSession.h"
 #include "UJUtils.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 QString& raizArquivoRedeFixo() {
@@ -20,8 +17,8 @@ void defineRaizArquivoRedeFixo(const QString& pasta) {
   raizArquivoRedeFixo() = pasta;
 }
 
-void preparaSessaoBD() {
-  const QString pastaExe = QFileInfo(caminhoExecutavel()).absolutePath();
+std::optional<QString> preparaSessaoBD() {
+  const QString pastaExe = pastaExecutavel();
   const QString temp = pastaTemp(); // "Erro ao solicitar a pasta." leaves here, before anything is touched
   const QString raiz = raizArquivoRedeFixo().isEmpty() ? raizSistema() : raizArquivoRedeFixo();
 
@@ -39,11 +36,10 @@ void preparaSessaoBD() {
 
   if (!pastaExiste(temp))
     criaPastaComPais(temp);
-  if (!pastaExiste(temp)) {
-    mostraMensagem(QStringLiteral("Ocorreu um erro na criação da pasta ") + QDir::toNativeSeparators(temp));
-    encerraPrograma();
-  }
+  if (!pastaExiste(temp))
+    return temp;
 
   Session.setPrivateDir(temp);
   Session.AddPassword(QString::fromLatin1(configuracaoBuild::senhaTabelas));
+  return std::nullopt;
 }

@@ -13,40 +13,32 @@
 #include <memory>
 #include <string>
 
+#include "AmbienteJanela.h"
+#include "AmbienteTeste.h"
 #include "Caixas.h"
 #include "ConfiguracaoBuild.h"
 #include "ConfiguracoesRegionais.h"
+#include "Fontes.h"
 #include "Relogio.h"
 #include "TSession.h"
 #include "UConsultaAliquotas.h"
-#include "UFontes.h"
 #include "UFrmMain.h"
 #include "UJUtils.h"
-#include "UTabelaCifrada.h"
 
 namespace {
 
 const QString senha = QString::fromLatin1(configuracaoBuild::senhaTabelas);
 
-// The tables (BA found, AL without an internal rate) and a private application-data folder.
+// The tables (BA found, AL without an internal rate) in the executable's folder, and every seam of the tests.
 struct TAmbiente {
-  QTemporaryDir pasta;
-  QTemporaryDir xdg;
+  TAmbienteTeste seams;
+  QDir pasta{seams.programa};
   TAmbiente() {
-    const QDir d(pasta.path());
-    gravaTabelaAliquotas(d.filePath(QStringLiteral("TabFCPUFDest.db")), QStringLiteral("aliquotaFCP"),
-                         {{QStringLiteral("AL"), 1.0}, {QStringLiteral("BA"), 2.0}, {QStringLiteral("SP"), 2.0}},
-                         senha);
-    gravaTabelaAliquotas(d.filePath(QStringLiteral("TabICMSUFDest.db")), QStringLiteral("aliquotaInterna"),
-                         {{QStringLiteral("BA"), 18.0}, {QStringLiteral("SP"), 18.0}}, senha);
-    qputenv("XDG_DATA_HOME", QFile::encodeName(xdg.path()));
-    defineRaizArquivoRedeFixo(xdg.path());
-    definePastaDeDadosEXE(pasta.path());
-    caixasDeTeste::ativa();
-    TConfiguracoesRegionais configuracoes = configuracoesRegionais();
-    configuracoes.separadorDecimal = ',';
-    defineConfiguracoesRegionais(configuracoes);
-    defineRelogio([] { return QDateTime(QDate(2016, 6, 15), QTime(10, 0)); });
+    TTabelasTeste tabelas;
+    tabelas.fcp = {{QStringLiteral("AL"), 1.0}, {QStringLiteral("BA"), 2.0}, {QStringLiteral("SP"), 2.0}};
+    tabelas.icms = {{QStringLiteral("BA"), 18.0}, {QStringLiteral("SP"), 18.0}};
+    gravaTabelas(seams.programa, tabelas);
+    seams.defineAgora(QDateTime(QDate(2016, 6, 15), QTime(10, 0)));
     carregaFontes();
   }
 };
@@ -77,7 +69,7 @@ QPushButton* calcular(TfrmMain& janela) {
 void iniciaSessaoNua() {
   Session.Close();
   Session.setNetFileDir(ambiente().pasta.path());
-  Session.setPrivateDir(ambiente().xdg.path());
+  Session.setPrivateDir(ambiente().seams.dados);
   Session.AddPassword(senha);
 }
 

@@ -3,64 +3,10 @@
 #include <string>
 #include <tuple>
 
+#include "CasosPedido.h"
 #include "Separador.h"
 #include "UEstados.h"
 #include "UPedidoCalculo.h"
-
-namespace {
-
-struct TCasoPedido {
-  const char* nome;
-  TPedidoCalculo pedido; // texts written with a comma
-  double aliqInterestadual;
-  int itemAliq;
-  double percPartilha;
-  int itemPerc;
-  double difal;
-  // Texts, written with a comma: total, base, FCP %, internal %, FCP amount, destination, sender.
-  std::string total, base, fcp, interna, valorFCP, partilhaDest, partilhaRem;
-};
-
-TPedidoCalculo pedido(std::string rem, std::string dest, std::string frete, std::string produtos, std::string ano,
-                      double fcp, double interna) {
-  return TPedidoCalculo{rem, dest, frete, produtos, ano, fcp, interna, ','};
-}
-
-const TCasoPedido casos[] = {
-    {"SPparaBA2016", pedido("SP", "BA", "50", "1000", "2016", 2, 18), 7, 2, 40, 1, 110, "R$ 1050,00", "R$ 1000,00",
-     "2,00%", "18,00%", "R$ 20,00", "R$ 44,00", "R$ 66,00"},
-    {"semFrete", pedido("SP", "BA", "0", "1000", "2016", 2, 18), 7, 2, 40, 1, 110, "R$ 1000,00", "R$ 1000,00", "2,00%",
-     "18,00%", "R$ 20,00", "R$ 44,00", "R$ 66,00"},
-    {"ano2019", pedido("SP", "BA", "50", "1000", "2019", 2, 18), 7, 2, 100, 4, 110, "R$ 1050,00", "R$ 1000,00", "2,00%",
-     "18,00%", "R$ 20,00", "R$ 110,00", "R$ 0,00"},
-    {"depoisDe2019", pedido("SP", "BA", "50", "1000", "2026", 2, 18), 7, 2, 100, 4, 110, "R$ 1050,00", "R$ 1000,00",
-     "2,00%", "18,00%", "R$ 20,00", "R$ 110,00", "R$ 0,00"},
-    {"antesDe2016", pedido("SP", "BA", "50", "1000", "2015", 2, 18), 7, 2, 0, 0, 110, "R$ 1050,00", "R$ 1000,00",
-     "2,00%", "18,00%", "R$ 20,00", "R$ 0,00", "R$ 110,00"},
-    // 1234.56 is stored a little below itself, so the difference lies nearer the double below 61.728.
-    {"RSparaSC2017", pedido("RS", "SC", "0", "1234,56", "2017", 2, 17), 12, 3, 60, 2, 0x1.edd2f1a9fbe76p+5,
-     "R$ 1234,56", "R$ 1234,56", "2,00%", "17,00%", "R$ 24,69", "R$ 37,04", "R$ 24,69"},
-    // Half cents go to the even cent; the base keeps the text rule.
-    {"meioCentavo", pedido("SP", "MG", "0", "6,25", "2015", 2, 18), 12, 3, 0, 0, 0.375, "R$ 6,25", "R$ 6,25", "2,00%",
-     "18,00%", "R$ 0,12", "R$ 0,00", "R$ 0,38"},
-    {"baseNaRegraDoTexto", pedido("SP", "MG", "0", "0,125", "2016", 2, 18), 12, 3, 40, 1, 0.0075, "R$ 0,13", "R$ 0,13",
-     "2,00%", "18,00%", "R$ 0,00", "R$ 0,00", "R$ 0,00"},
-    {"diferencaNegativa", pedido("BA", "SP", "0", "100", "2016", 2, 4), 12, 3, 40, 1, -8, "R$ 100,00", "R$ 100,00",
-     "2,00%", "4,00%", "R$ 2,00", "R$ -3,20", "R$ -4,80"},
-    {"SPparaES", pedido("SP", "ES", "0", "1000", "2016", 2, 17), 7, 2, 40, 1, 100, "R$ 1000,00", "R$ 1000,00", "2,00%",
-     "17,00%", "R$ 20,00", "R$ 40,00", "R$ 60,00"},
-    {"ESparaBA", pedido("ES", "BA", "0", "1000", "2016", 2, 18), 12, 3, 40, 1, 60, "R$ 1000,00", "R$ 1000,00", "2,00%",
-     "18,00%", "R$ 20,00", "R$ 24,00", "R$ 36,00"},
-    // The total of two largest eight-digit values takes the exponent form; eight significant digits leave
-    // amounts of millions with one decimal at most.
-    {"totalEmExpoente", pedido("SP", "BA", "99999999", "99999999", "2016", 2, 18), 7, 2, 40, 1, 10999999.89, "R$ 2E08",
-     "R$ 99999999,00", "2,00%", "18,00%", "R$ 2000000,00", "R$ 4400000,00", "R$ 6599999,90"},
-    // Texts as the fields hold them after leaving: trimmed, cleaned of "R$", converted.
-    {"textoDeMoeda", pedido("SP", "BA", " R$ 50,00 ", "R$ 1000,00", "2016", 2, 18), 7, 2, 40, 1, 110, "R$ 1050,00",
-     "R$ 1000,00", "2,00%", "18,00%", "R$ 20,00", "R$ 44,00", "R$ 66,00"},
-};
-
-} // namespace
 
 class CalculaPedido : public testing::TestWithParam<std::tuple<TCasoPedido, char>> {};
 
@@ -142,4 +88,55 @@ TEST(ConverteCampoValor, limpaEConverte) {
   EXPECT_EQ(converteCampoValor(",", ','), 0);
   EXPECT_THROW(converteCampoValor("1.234,56", ','), EConvertError);
   EXPECT_THROW(converteCampoValor("", ','), EConvertError);
+}
+
+struct TCasoRecusa {
+  const char* nome;
+  TPedidoDigitado pedido;
+  TRecusaPedido recusa;
+};
+
+class RecusaPedido : public testing::TestWithParam<TCasoRecusa> {};
+
+// The checks run in a fixed order: the first one that fails is the one the user hears of.
+TEST_P(RecusaPedido, primeiraFalhaNaOrdem) {
+  EXPECT_EQ(recusaPedido(GetParam().pedido), GetParam().recusa);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RecusaPedido,
+    testing::Values(TCasoRecusa{"nada", {"", "", "", ""}, TRecusaPedido::semUFRemetente},
+                    TCasoRecusa{"semRemetenteComOResto", {"", "BA", "50", "1000"}, TRecusaPedido::semUFRemetente},
+                    TCasoRecusa{"siglaQueNaoEUF", {"XX", "BA", "50", "1000"}, TRecusaPedido::semUFRemetente},
+                    TCasoRecusa{"semDestino", {"SP", "", "", ""}, TRecusaPedido::semUFDestinatario},
+                    TCasoRecusa{"semFreteMesmaUF", {"SP", "SP", "", "1000"}, TRecusaPedido::semFrete},
+                    TCasoRecusa{"freteEmBranco", {"SP", "BA", " \t ", ""}, TRecusaPedido::semFrete},
+                    TCasoRecusa{"semProdutos", {"SP", "BA", "50", ""}, TRecusaPedido::semProdutos},
+                    TCasoRecusa{"mesmaUF", {"SP", "SP", "50", "1000"}, TRecusaPedido::mesmaUF},
+                    // a text that does not convert is the next phase's refusal
+                    TCasoRecusa{"valorInvalidoPassa", {"SP", "BA", "abc", "1000"}, TRecusaPedido::nenhuma},
+                    TCasoRecusa{"completo", {"SP", "BA", "50", "1000"}, TRecusaPedido::nenhuma}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+// The two phases the window runs give what the single call gives, and the first already has the total's text.
+TEST(FasesDoPedido, somamOPedidoInteiro) {
+  for (const TCasoPedido& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const TPedidoCalculo& p = caso.pedido;
+    const TEntradasPedido e = leEntradasPedido({p.ufRem, p.ufDest, p.textoFrete, p.textoProdutos}, ',');
+    EXPECT_EQ(e.textoVlTotalNFe, caso.total);
+    const TResultadoCalculo r = calculaResultados(e, p.aliquotaFCP, p.aliquotaInterna, p.anoAtual, ',');
+    const TResultadoCalculo inteiro = calculaPedido(p);
+    EXPECT_EQ(r.textoVlTotalNFe, inteiro.textoVlTotalNFe);
+    EXPECT_EQ(r.textoValorICMSPartilhaUFRemetente, inteiro.textoValorICMSPartilhaUFRemetente);
+    EXPECT_EQ(r.valorPartilhaDestCentavos, inteiro.valorPartilhaDestCentavos);
+    EXPECT_EQ(r.cUFDest, inteiro.cUFDest);
+  }
+}
+
+TEST(TextoAno, quatroDigitos) {
+  EXPECT_EQ(textoAno(2016), "2016");
+  EXPECT_EQ(textoAno(999), "0999");
+  EXPECT_EQ(textoAno(12345), "12345");
+  EXPECT_EQ(percPartilhaDoAno(textoAno(2018)), 80);
 }

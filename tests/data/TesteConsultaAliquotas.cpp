@@ -17,19 +17,10 @@ Q_DECLARE_METATYPE(TResultadoConsulta)
 
 namespace {
 
-const QString mensagemFCP = QStringLiteral("Não foi localizada a alíquota de FCP da UF do Destinatário!");
-const QString mensagemInterna = QStringLiteral("Não foi localizada a alíquota Interna da UF do Destinatário!");
 const QString cancelar = QStringLiteral("<cancelar>");
 
 using caixasDeTeste::TCaixaVista;
 using caixasDeTeste::TTipoCaixa;
-
-QList<TCaixaVista> mensagens(const QStringList& textos) {
-  QList<TCaixaVista> vistas;
-  for (const QString& texto : textos)
-    vistas.append({TTipoCaixa::mensagem, texto});
-  return vistas;
-}
 
 int consultasVivas(const QObject& dono) {
   return int(dono.findChildren<TQuery*>().size());
@@ -56,37 +47,31 @@ private slots:
     QTest::addColumn<TResultadoConsulta>("resultado");
     QTest::addColumn<double>("aliquotaFCP");
     QTest::addColumn<double>("aliquotaInterna");
-    QTest::addColumn<QStringList>("mensagensVistas");
     QTest::addColumn<int>("aberturas");
 
     const TLinhas fcp{{"BA", 0}, {"RJ", 2}, {"SP", 0}};
     const TLinhas icms{{"BA", 20.5}, {"RJ", 20}, {"SP", 18}};
-    QTest::newRow("encontrada") << fcp << icms << "RJ" << TResultadoConsulta::encontrado << 2.0 << 20.0 << QStringList{}
-                                << 2;
+    QTest::newRow("encontrada") << fcp << icms << "RJ" << TResultadoConsulta::encontrado << 2.0 << 20.0 << 2;
     QTest::newRow("outra UF da mesma tabela")
-        << fcp << icms << "BA" << TResultadoConsulta::encontrado << 0.0 << 20.5 << QStringList{} << 2;
+        << fcp << icms << "BA" << TResultadoConsulta::encontrado << 0.0 << 20.5 << 2;
     QTest::newRow("sem linha de FCP: só a mensagem de FCP, a segunda tabela não é aberta")
-        << TLinhas{{"SP", 0}} << icms << "RJ" << TResultadoConsulta::fcpNaoEncontrado << 0.0 << 0.0
-        << QStringList{mensagemFCP} << 1;
+        << TLinhas{{"SP", 0}} << icms << "RJ" << TResultadoConsulta::fcpNaoEncontrado << 0.0 << 0.0 << 1;
     QTest::newRow("sem linha de alíquota interna")
-        << fcp << TLinhas{{"SP", 18}} << "RJ" << TResultadoConsulta::internaNaoEncontrada << 0.0 << 0.0
-        << QStringList{mensagemInterna} << 2;
+        << fcp << TLinhas{{"SP", 18}} << "RJ" << TResultadoConsulta::internaNaoEncontrada << 0.0 << 0.0 << 2;
     QTest::newRow("tabela de FCP vazia") << TLinhas{} << icms << "SP" << TResultadoConsulta::fcpNaoEncontrado << 0.0
-                                         << 0.0 << QStringList{mensagemFCP} << 1;
+                                         << 0.0 << 1;
     QTest::newRow("linhas repetidas: vale a primeira entregue")
         << TLinhas{{"RJ", 2}, {"RJ", 5}} << TLinhas{{"RJ", 20}, {"RJ", 22}} << "RJ" << TResultadoConsulta::encontrado
-        << 2.0 << 20.0 << QStringList{} << 2;
+        << 2.0 << 20.0 << 2;
     QTest::newRow("FCP em branco lê 0") << TLinhas{{"SE", std::nullopt}} << TLinhas{{"SE", 19}} << "SE"
-                                        << TResultadoConsulta::encontrado << 0.0 << 19.0 << QStringList{} << 2;
-    QTest::newRow("alíquota interna em branco lê 0")
-        << TLinhas{{"SE", 1}} << TLinhas{{"SE", std::nullopt}} << "SE" << TResultadoConsulta::encontrado << 1.0 << 0.0
-        << QStringList{} << 2;
-    QTest::newRow("valor com casas decimais") << TLinhas{{"PI", 0.5}} << TLinhas{{"PI", 22.5}} << "PI"
-                                              << TResultadoConsulta::encontrado << 0.5 << 22.5 << QStringList{} << 2;
+                                        << TResultadoConsulta::encontrado << 0.0 << 19.0 << 2;
+    QTest::newRow("alíquota interna em branco lê 0") << TLinhas{{"SE", 1}} << TLinhas{{"SE", std::nullopt}} << "SE"
+                                                     << TResultadoConsulta::encontrado << 1.0 << 0.0 << 2;
+    QTest::newRow("valor com casas decimais")
+        << TLinhas{{"PI", 0.5}} << TLinhas{{"PI", 22.5}} << "PI" << TResultadoConsulta::encontrado << 0.5 << 22.5 << 2;
     // The abbreviation is bound as a value: quotes in it never reach the statement.
     QTest::newRow("parâmetro ligado, não colado na instrução")
-        << fcp << icms << "RJ' OR '1'='1" << TResultadoConsulta::fcpNaoEncontrado << 0.0 << 0.0
-        << QStringList{mensagemFCP} << 1;
+        << fcp << icms << "RJ' OR '1'='1" << TResultadoConsulta::fcpNaoEncontrado << 0.0 << 0.0 << 1;
   }
 
   void consulta() {
@@ -96,7 +81,6 @@ private slots:
     QFETCH(TResultadoConsulta, resultado);
     QFETCH(double, aliquotaFCP);
     QFETCH(double, aliquotaInterna);
-    QFETCH(QStringList, mensagensVistas);
     QFETCH(int, aberturas);
 
     f->gravaFCP(fcp);
@@ -108,7 +92,7 @@ private slots:
     QCOMPARE(r.resultado, resultado);
     QCOMPARE(r.aliquotaFCP, aliquotaFCP);
     QCOMPARE(r.aliquotaInterna, aliquotaInterna);
-    QCOMPARE(caixasDeTeste::vistas(), mensagens(mensagensVistas));
+    QVERIFY(caixasDeTeste::vistas().isEmpty()); // the outcome is the caller's to tell
     QCOMPARE(Session.aberturasDeTabela(), aberturas);
     QCOMPARE(consultasVivas(dono), 0);
   }
@@ -121,7 +105,7 @@ private slots:
     QObject dono;
     const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
     QCOMPARE(r.resultado, TResultadoConsulta::fcpNaoEncontrado);
-    QCOMPARE(caixasDeTeste::vistas(), mensagens({mensagemFCP}));
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
     QCOMPARE(Session.aberturasDeTabela(), 1);
   }
 
@@ -228,6 +212,22 @@ private slots:
     QCOMPARE(caixasDeTeste::vistas(), esperadas);
   }
 
+  // An engine with nobody to ask takes it as Cancel, and shows nothing itself.
+  void semProvedorECancelar() {
+    f->gravaFCP({{"RJ", 2}});
+    f->gravaICMS({{"RJ", 20}});
+    f->preparaSessao(QStringLiteral("errada00"));
+    Session.setProvedorSenha({});
+    QObject dono;
+    try {
+      consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+      QFAIL("a senha errada foi aceita");
+    } catch (const EDBEngineError& erro) {
+      QCOMPARE(erro.codigo(), codigoSenhaInvalida);
+    }
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
+  }
+
   // After a Cancel the session still lacks the password: the next lookup asks again.
   void depoisDeCancelarPedeDeNovo() {
     f->gravaFCP({{"RJ", 2}});
@@ -252,7 +252,7 @@ private slots:
       consultaAliquotasUFDest(&dono, f->pasta.path(), uf);
     QCOMPARE(Session.aberturasDeTabela(), 2);
     QCOMPARE(consultasVivas(dono), 0);
-    QCOMPARE(caixasDeTeste::vistas(), mensagens({mensagemFCP}));
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
 };
 

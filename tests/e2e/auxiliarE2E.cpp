@@ -8,8 +8,8 @@
 //   auxiliarE2E uf-do-lembrete <png> the state abbreviation shown in a capture of the reminder's client area,
 //                                     found by drawing the real dialog with each of the 27 and taking the nearest
 #include "Caixas.h"
+#include "Fontes.h"
 #include "UEstados.h"
-#include "UFontes.h"
 #include "UInformacaoUFDestinatario.h"
 
 #include <QApplication>

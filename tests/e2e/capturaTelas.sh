@@ -17,12 +17,13 @@ tecla S P Tab B A Tab
 xdotool type --delay 60 50
 tecla Tab
 xdotool type --delay 60 1000
+import -window "$janela" "$TMP_E2E/antes.png"
 tecla Return
-sleep 1
+espera_mudanca "$janela" "$TMP_E2E/antes.png" 30 || falha "a janela não mudou com o cálculo"
 import -window "$(moldura "$janela")" "$saida/janelaPrincipal.png"
 tecla Escape
 lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
-sleep 0.5
+espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
 import -window "$(moldura "$lembrete")" "$saida/lembrete.png"
 tecla Return
 espera_fim_zero "$PID_APP" 10

@@ -188,3 +188,17 @@ confirma_caixa_e_fim() {
   tecla Return
   espera_fim_zero "$PID_APP" 10
 }
+
+# Waits up to $3 seconds until the picture of window $1 differs from the capture $2 in more than 1000 pixels (a
+# calculation fills about that many with its results); the last capture is left in "$2.depois.png".
+espera_mudanca() {
+  local janela=$1 antes=$2 limite=${3:-20}
+  mudou() {
+    local diferentes
+    import -window "$janela" "$antes.depois.png"
+    diferentes=$(compare -metric AE "$antes" "$antes.depois.png" null: 2>&1 || true)
+    [ "${diferentes%% *}" -gt 1000 ]
+  }
+  espera "$limite" mudou
+}
+

@@ -51,13 +51,9 @@ case "$caso" in
     xdotool type --delay 60 1000
     import -window "$janela" "$TMP_E2E/antes.png"
     tecla Return
-    sleep 0.5
+    # The results fill the window, however long the calculation takes.
+    espera_mudanca "$janela" "$TMP_E2E/antes.png" 30 || falha "a janela não mudou com o cálculo"
     [ "$(quantas_visiveis "$TITULO_APP")" -eq 1 ] || falha "uma caixa apareceu no cálculo"
-    # The results fill the window.
-    import -window "$janela" "$TMP_E2E/depois.png"
-    diferentes=$(compare -metric AE "$TMP_E2E/antes.png" "$TMP_E2E/depois.png" null: 2>&1 || true)
-    echo "pixels mudados pelo cálculo: $diferentes"
-    [ "${diferentes%% *}" -gt 1000 ] || falha "a janela não mudou com o cálculo ($diferentes pixels)"
     vigia_mapeamentos
     tecla Escape
     lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)

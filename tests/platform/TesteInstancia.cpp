@@ -35,6 +35,18 @@ int travaEmOutroProcesso(const QString& titulo, const QByteArray& display = ":98
   return outro.exitCode();
 }
 
+// Another process that takes the guard, prints 1 or 0, and holds the guard until its standard input closes.
+std::unique_ptr<QProcess> iniciaTravaSegura(const QString& titulo, const QByteArray& display) {
+  auto outro = std::make_unique<QProcess>();
+  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+  ambiente.insert("TESTE_TRAVA_TITULO", titulo);
+  ambiente.insert("TESTE_TRAVA_SEGURA", "1");
+  ambiente.insert("DISPLAY", QString::fromLatin1(display));
+  outro->setProcessEnvironment(ambiente);
+  outro->start(QCoreApplication::applicationFilePath(), {});
+  return outro;
+}
+
 // A private X server on a free display (DISPLAY is pointed at it), and plain windows made on it.
 class TServidorX {
 public:
@@ -185,7 +197,92 @@ private slots:
     QCOMPARE(travaEmOutroProcesso(titulo), 0);
     QCOMPARE(travaEmOutroProcesso(titulo, ":988"), 1); // another display is another desktop
     QCOMPARE(travaEmOutroProcesso(QStringLiteral("Outro título")), 1);
-    QVERIFY(!QDir(runtime_.path()).entryList(QDir::Files).isEmpty()); // the lock lives in XDG_RUNTIME_DIR
+    // the lock lives in a folder of the program inside XDG_RUNTIME_DIR that only this user may enter
+    const QFileInfo pasta(QDir(runtime_.path()).filePath("apuradorDifal"));
+    QVERIFY(pasta.isDir() && !pasta.isSymLink());
+    QCOMPARE(int(pasta.permissions() & 0x0077), 0); // no group or other rights
+    QVERIFY(!QDir(pasta.filePath()).entryList(QDir::Files).isEmpty());
+  }
+
+  // A lock that cannot be had safely stops the start instead of letting it run unguarded.
+  void travaInutilizavelFechaAPartida_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("pasta é um link") << "pastaLink";
+    QTest::newRow("pasta aberta a outros") << "pastaAberta";
+    QTest::newRow("trava é um link") << "travaLink";
+    QTest::newRow("trava é uma pasta") << "travaPasta";
+    QTest::newRow("pasta de execução é um arquivo") << "runtimeArquivo";
+  }
+  void travaInutilizavelFechaAPartida() {
+    QFETCH(QString, caso);
+    QTemporaryDir raiz;
+    const QDir runtime(raiz.filePath("runtime"));
+    QVERIFY(QDir().mkpath(runtime.path()));
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString titulo = QStringLiteral("Título ") + caso;
+    // The lock's own name, learnt from a start that takes it and ends.
+    QCOMPARE(travaEmOutroProcesso(titulo), 1);
+    const QDir pasta(runtime.filePath("apuradorDifal"));
+    const QStringList travas = pasta.entryList(QDir::Files);
+    QCOMPARE(travas.size(), 1);
+    const QString trava = pasta.filePath(travas.front());
+    const QString alheia = raiz.filePath("alheia");
+    QVERIFY(QDir().mkpath(alheia));
+    if (caso == "pastaLink") {
+      QVERIFY(QDir(pasta).removeRecursively());
+      QVERIFY(QFile::link(alheia, pasta.path()));
+    } else if (caso == "pastaAberta") {
+      QVERIFY(QFile::setPermissions(pasta.path(), QFile::permissions(pasta.path()) | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther | QFileDevice::WriteOther));
+    } else if (caso == "travaLink") {
+      QVERIFY(QFile::remove(trava));
+      QVERIFY(QFile::link(QDir(alheia).filePath("x.lock"), trava));
+    } else if (caso == "travaPasta") {
+      QVERIFY(QFile::remove(trava));
+      QVERIFY(QDir().mkdir(trava));
+    } else {
+      QVERIFY(QDir(runtime).removeRecursively());
+      QFile arquivo(runtime.path());
+      QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(travaEmOutroProcesso(titulo), 0);
+    QVERIFY(QDir(alheia).isEmpty()); // nothing made through the link
+  }
+
+  // On an X display the guard is a selection of the display: one holder at a time, whatever the runtime folder,
+  // given back when the holder ends.
+  void selecaoDoDisplay() {
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+      QSKIP("Xvfb não instalado");
+    TServidorX x;
+    QVERIFY2(x.inicia(), "Xvfb não respondeu");
+    qputenv("XDG_RUNTIME_DIR", "/proc/nao-ha-pasta-aqui"); // no file guard could be had
+    const QString titulo = QStringLiteral("Cálculo de ICMS na seleção");
+    const QByteArray display = qgetenv("DISPLAY");
+    // 30 starts at once: exactly one holds it.
+    std::vector<std::unique_ptr<QProcess>> partidas;
+    for (int i = 0; i < 30; ++i)
+      partidas.push_back(iniciaTravaSegura(titulo, display));
+    int comGuarda = 0;
+    QProcess* dono = nullptr;
+    for (auto& p : partidas) {
+      QVERIFY(p->waitForReadyRead(20000));
+      if (p->readAll().trimmed() == "1") {
+        ++comGuarda;
+        dono = p.get();
+      }
+    }
+    QCOMPARE(comGuarda, 1);
+    QCOMPARE(travaEmOutroProcesso(titulo, display), 0);
+    QCOMPARE(travaEmOutroProcesso(QStringLiteral("Outro título"), display), 1);
+    dono->closeWriteChannel(); // the holder ends
+    QVERIFY(dono->waitForFinished(10000));
+    QCOMPARE(travaEmOutroProcesso(titulo, display), 1);
+    for (auto& p : partidas) {
+      p->closeWriteChannel();
+      QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(10000));
+    }
   }
 
   void encerraComCodigoZero() {
@@ -275,8 +372,19 @@ private:
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (qEnvironmentVariableIsSet("TESTE_TRAVA_TITULO"))
-    return obtemTravaInstancia(qEnvironmentVariable("TESTE_TRAVA_TITULO")) ? 1 : 0;
+  if (qEnvironmentVariableIsSet("TESTE_TRAVA_TITULO")) {
+    const bool tomou = obtemTravaInstancia(qEnvironmentVariable("TESTE_TRAVA_TITULO"));
+    if (qEnvironmentVariableIsSet("TESTE_TRAVA_SEGURA")) {
+      QFile saida;
+      saida.open(stdout, QIODevice::WriteOnly);
+      saida.write(tomou ? "1\n" : "0\n");
+      saida.flush();
+      QFile entrada;
+      entrada.open(stdin, QIODevice::ReadOnly);
+      entrada.readAll();
+    }
+    return tomou ? 1 : 0;
+  }
   TesteInstancia teste;
   return QTest::qExec(&teste, argc, argv);
 }

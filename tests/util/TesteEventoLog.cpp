@@ -1,4 +1,5 @@
-// The event log: one line appended per call, earlier lines kept, every break CR LF, the old log whole on failure.
+// The event log: one line appended per call, earlier lines kept byte for byte, every break CR LF, the old log whole
+// on failure.
 #include "AmbienteUtil.h"
 #include "Arquivos.h"
 
@@ -8,6 +9,15 @@
 namespace {
 const QByteArray entrada = "05/03/2016 14:07:09 - Não foi localizada uma tabela do banco de dados!\r\n";
 const QString mensagem = QStringLiteral("Não foi localizada uma tabela do banco de dados!");
+
+QByteArray utf16(const QByteArray& utf8, bool bigEndian) {
+  QByteArray bytes;
+  for (QChar c : QString::fromUtf8(utf8)) {
+    const char alto = char(c.unicode() >> 8), baixo = char(c.unicode() & 0xFF);
+    bytes += bigEndian ? QByteArray{&alto, 1} + QByteArray{&baixo, 1} : QByteArray{&baixo, 1} + QByteArray{&alto, 1};
+  }
+  return bytes;
+}
 } // namespace
 
 class TesteEventoLog : public QObject {
@@ -30,10 +40,22 @@ private slots:
     QTest::newRow("CR sozinho") << QByteArray("a\rb\r") << "a\r\nb\r\n" + entrada;
     QTest::newRow("LF sozinho") << QByteArray("a\nb\n") << "a\r\nb\r\n" + entrada;
     QTest::newRow("LF CR são duas quebras") << QByteArray("a\n\rb") << "a\r\n\r\nb\r\n" + entrada;
-    QTest::newRow("marca UTF-8 lida e tirada")
-        << QByteArray("\xEF\xBB\xBFN\xC3\xA3o\r\n") << "N\xC3\xA3o\r\n" + entrada;
+    // Earlier bytes stay as they were, even where they are no text of the system's code page.
+    QTest::newRow("Latin-1 num locale UTF-8")
+        << QByteArray("caf\xE9\r\n\xFF\xFE x\n") << "caf\xE9\r\n\xFF\xFE x\r\n" + entrada;
+    QTest::newRow("marca UTF-8 mantida") << QByteArray("\xEF\xBB\xBFN\xC3\xA3o\r\n")
+                                         << "\xEF\xBB\xBFN\xC3\xA3o\r\n" + entrada;
+    QTest::newRow("U+FEFF depois da marca UTF-8")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\r\n") << "\xEF\xBB\xBF\xEF\xBB\xBFx\r\n" + entrada;
+    QTest::newRow("marca UTF-8 e CR sozinho")
+        << QByteArray("\xEF\xBB\xBF") + "x\r" << QByteArray("\xEF\xBB\xBF") + "x\r\n" + entrada;
+    // A file marked UTF-16 stays UTF-16: its lines as they were, the new entry in its byte order.
     QTest::newRow("marca UTF-16 LE") << QByteArray("\xFF\xFEN\x00\xE3\x00o\x00\r\x00\n\x00", 12)
-                                     << "N\xC3\xA3o\r\n" + entrada;
+                                     << QByteArray("\xFF\xFEN\x00\xE3\x00o\x00\r\x00\n\x00", 12) +
+                                            utf16(entrada, false);
+    QTest::newRow("marca UTF-16 BE, LF sozinho")
+        << QByteArray("\xFE\xFF\x00N\xD8\x3D\xDE\x00\x00\n", 10)
+        << QByteArray("\xFE\xFF\x00N\xD8\x3D\xDE\x00\x00\r\x00\n", 12) + utf16(entrada, true);
     QTest::newRow("só quebras") << QByteArray("\r\n\n") << "\r\n\r\n" + entrada;
   }
   void acrescentaUmaLinha() {
@@ -41,7 +63,7 @@ private slots:
     QFETCH(QByteArray, depois);
     if (antes != "<ausente>")
       QVERIFY(gravaBytes(caminhoLog(), antes));
-    gravaLog(mensagem, false);
+    QVERIFY(gravaLog(mensagem));
     QCOMPARE(leBytes(caminhoLog()), depois);
     QVERIFY(caixasDeTeste::vistas().isEmpty());
     QCOMPARE(QDir(pastaApp()).entryList(QDir::Files), QStringList{"apuradorDifal.log"}); // no temporary left
@@ -49,7 +71,7 @@ private slots:
 
   void meiaNoiteSoAData() {
     defineRelogio([] { return QDateTime(QDate(2016, 3, 5), QTime(0, 0, 0)); });
-    gravaLog(QStringLiteral("x"), false);
+    QVERIFY(gravaLog(QStringLiteral("x")));
     QCOMPARE(leBytes(caminhoLog()), QByteArray("05/03/2016 - x\r\n"));
   }
 
@@ -57,21 +79,21 @@ private slots:
     TConfiguracoesRegionais outra = configuracoesPtBR();
     outra.separadorData = QStringLiteral("-");
     defineConfiguracoesRegionais(outra);
-    gravaLog(QStringLiteral("x"), false);
+    QVERIFY(gravaLog(QStringLiteral("x")));
     QCOMPARE(leBytes(caminhoLog()), QByteArray("05-03-2016 14:07:09 - x\r\n"));
   }
 
-  void exibirMostraSoAMensagemDepoisDeGravar() {
-    gravaLog(mensagem, true);
+  // The caller shows the message; the log only says whether it wrote.
+  void gravaSemMostrar() {
+    QVERIFY(gravaLog(mensagem));
     QCOMPARE(leBytes(caminhoLog()), entrada);
-    const QList<caixasDeTeste::TCaixaVista> esperado{{caixasDeTeste::TTipoCaixa::mensagem, mensagem}};
-    QVERIFY(caixasDeTeste::vistas() == esperado);
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
 
   void pastaAppAusenteFalhaSemCriarNemMostrar() {
     QVERIFY(QDir(pastaApp()).removeRecursively());
     QVERIFY(QDir(ambiente_->dados).removeRecursively() && QDir().mkpath(ambiente_->dados));
-    QVERIFY_THROWS_EXCEPTION(EErroArquivo, gravaLog(mensagem, true));
+    QVERIFY(!gravaLog(mensagem));
     QVERIFY(QDir(ambiente_->dados).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
@@ -79,18 +101,14 @@ private slots:
   void pastaDeDadosImpossivelFalha() {
     QVERIFY(gravaBytes(ambiente_->tmp.filePath("arquivo"), "x"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(ambiente_->tmp.filePath("arquivo/dados")));
-    try {
-      gravaLog(mensagem, true);
-      QFAIL("deveria falhar");
-    } catch (const EErroPasta& e) {
-      QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Erro ao solicitar a pasta."));
-    }
+    QVERIFY(!gravaLog(mensagem));
+    QVERIFY(!QFileInfo::exists(ambiente_->tmp.filePath("arquivo/dados")));
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
 
   void logQueEPastaNaoELido() {
     QVERIFY(QDir().mkpath(caminhoLog()));
-    QVERIFY_THROWS_EXCEPTION(EErroArquivo, gravaLog(mensagem, true));
+    QVERIFY(!gravaLog(mensagem));
     QVERIFY(QFileInfo(caminhoLog()).isDir());
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
@@ -108,12 +126,7 @@ private slots:
     rlimit limite = anterior;
     limite.rlim_cur = rlim_t(antigo.size()); // the new content is one line longer
     setrlimit(RLIMIT_FSIZE, &limite);
-    bool falhou = false;
-    try {
-      gravaLog(mensagem, true);
-    } catch (const EErroArquivo&) {
-      falhou = true;
-    }
+    const bool falhou = !gravaLog(mensagem);
     setrlimit(RLIMIT_FSIZE, &anterior);
     std::signal(SIGXFSZ, sinal);
     QVERIFY(falhou);

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 namespace {
-struct TEncerrado {};
 
 // Records, in the order they happen, the files deleted in the folders it watches.
 class TObservadorRemocoes {
@@ -69,18 +68,11 @@ class TestePreparaSessaoBD : public QObject {
 private slots:
   void init() {
     ambiente_ = std::make_unique<TAmbienteUtil>();
-    exe_ = ambiente_->tmp.filePath("programa");
-    raiz_ = ambiente_->tmp.filePath("raiz");
-    QVERIFY(QDir().mkpath(exe_) && QDir().mkpath(raiz_));
-    defineCaminhoExecutavel(exe_ + "/apuradorDifal");
-    defineRaizArquivoRedeFixo(raiz_);
-    defineEncerramento([] { throw TEncerrado{}; });
+    exe_ = ambiente_->programa;
+    raiz_ = ambiente_->raiz;
   }
   void cleanup() {
     Session.Close();
-    defineEncerramento({});
-    defineRaizArquivoRedeFixo({});
-    defineCaminhoExecutavel({});
     ambiente_.reset();
   }
 
@@ -105,7 +97,7 @@ private slots:
     QVERIFY(gravaBytes(exe_ + "/TabFCPUFDest.db", "fica")); // only the six go
     TObservadorRemocoes observador({temp, exe_, raiz_});
 
-    preparaSessaoBD();
+    QVERIFY(!preparaSessaoBD());
 
     QCOMPARE(observador.removidos(), esperado);
     QVERIFY(QFileInfo::exists(exe_ + "/TabFCPUFDest.db"));
@@ -118,7 +110,7 @@ private slots:
   void pastaComONomeNaoEApagada() {
     criaPastasDeTrabalho();
     QVERIFY(QDir().mkpath(exe_ + "/PARADOX.LCK"));
-    preparaSessaoBD();
+    QVERIFY(!preparaSessaoBD());
     QVERIFY(QFileInfo(exe_ + "/PARADOX.LCK").isDir());
     QVERIFY(Session.Active());
   }
@@ -141,7 +133,7 @@ private slots:
            : (void)QFile::setPermissions(exe_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
 
-    preparaSessaoBD();
+    QVERIFY(!preparaSessaoBD());
 
     QVERIFY(QFileInfo::exists(preso));
     QVERIFY(!QFileInfo::exists(raiz_ + "/PDOXUSRS.NET")); // the ones after it still went
@@ -152,7 +144,7 @@ private slots:
 
   void pastaTempFeitaComOsPais() {
     QVERIFY(!QFileInfo::exists(ambiente_->dados + "/VORDAN"));
-    preparaSessaoBD();
+    QVERIFY(!preparaSessaoBD());
     QVERIFY(QFileInfo(pastaTemp()).isDir());
     QCOMPARE(Session.PrivateDir(), pastaTemp());
     QVERIFY(Session.Active());
@@ -162,10 +154,9 @@ private slots:
     QVERIFY(QDir().mkpath(ambiente_->dados + "/VORDAN"));
     QVERIFY(gravaBytes(pastaApp(), "um arquivo no lugar da pasta"));
     QVERIFY(gravaBytes(exe_ + "/PDOXUSRS.LCK", "velho"));
-    QVERIFY_THROWS_EXCEPTION(TEncerrado, preparaSessaoBD());
-    const QList<caixasDeTeste::TCaixaVista> esperado{
-        {caixasDeTeste::TTipoCaixa::mensagem, "Ocorreu um erro na criação da pasta " + pastaTemp()}};
-    QVERIFY(caixasDeTeste::vistas() == esperado);
+    // reported to the caller, which tells the user and ends the program
+    QCOMPARE(preparaSessaoBD().value_or(QString()), pastaTemp());
+    QVERIFY(caixasDeTeste::vistas().isEmpty());
     QVERIFY(!QFileInfo::exists(exe_ + "/PDOXUSRS.LCK")); // step 3 had run
     QVERIFY(!Session.Active());
     QCOMPARE(Session.NetFileDir(), exe_);
@@ -176,7 +167,7 @@ private slots:
     QVERIFY(gravaBytes(exe_ + "/PDOXUSRS.LCK", "velho"));
     QVERIFY(gravaBytes(ambiente_->tmp.filePath("arquivo"), "x"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(ambiente_->tmp.filePath("arquivo/dados")));
-    QVERIFY_THROWS_EXCEPTION(EErroPasta, preparaSessaoBD());
+    QVERIFY_THROWS_EXCEPTION(EErroPasta, (void)preparaSessaoBD());
     QVERIFY(QFileInfo::exists(exe_ + "/PDOXUSRS.LCK"));
     QVERIFY(Session.NetFileDir().isEmpty());
     QVERIFY(!Session.Active());
@@ -184,8 +175,8 @@ private slots:
 
   // The password goes to the engine only: no box shows it and no file under the test's folders holds it.
   void senhaNuncaGravadaNemMostrada() {
-    preparaSessaoBD();
-    gravaLog(QStringLiteral("depois da sessão"), true);
+    QVERIFY(!preparaSessaoBD());
+    QVERIFY(gravaLog(QStringLiteral("depois da sessão")));
     const QByteArray senha(configuracaoBuild::senhaTabelas);
     for (const auto& caixa : caixasDeTeste::vistas())
       QVERIFY(!caixa.texto.toUtf8().contains(senha));

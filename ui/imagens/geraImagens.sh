@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Draws the program's icon (16, 32, 48, 64 px PNG with alpha, plus a .ico) and the banner picture
-# (86 x 58 JPEG). The results are committed; run again only to change the drawings.
+# Draws the program's icon (16, 32, 48, 64, 128 px PNG with alpha, a .ico and the same drawing as SVG for the
+# desktop's scalable icon) and the banner picture (86 x 58 JPEG). The results are committed; run again only to
+# change the drawings.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,11 +17,22 @@ convert -size 256x256 xc:none \
   -fill '#123f8c' -stroke white -strokewidth 6 -draw "roundrectangle 104,150 250,236 18,18" \
   -fill white -stroke none -font DejaVu-Sans-Bold -pointsize 44 -gravity northwest -annotate +114+164 'NF-e' \
   icone256.png
-for t in 16 32 48 64; do
-  convert icone256.png -filter Lanczos -resize ${t}x${t} -depth 8 PNG32:icone${t}.png
+for t in 16 32 48 64 128; do
+  convert icone256.png -filter Lanczos -resize ${t}x${t} -depth 8 -define png:exclude-chunks=date,time \
+    PNG32:icone${t}.png
 done
 convert icone16.png icone32.png icone48.png icone64.png apuradorDifal.ico
 rm icone256.png
+
+# The same drawing for the desktop's scalable icon.
+cat >icone.svg <<FIM
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <polygon points="${mapa% }" fill="#1f8a3a" stroke="#0f5a22" stroke-width="6" stroke-linejoin="round"/>
+  <polygon points="118,110 150,86 182,110 150,134" fill="#f4c300"/>
+  <rect x="104" y="150" width="146" height="86" rx="18" ry="18" fill="#123f8c" stroke="white" stroke-width="6"/>
+  <text x="114" y="206" font-family="DejaVu Sans" font-weight="bold" font-size="44" fill="white">NF-e</text>
+</svg>
+FIM
 
 # The banner picture: the emblem kept inside the 79 columns the banner shows.
 convert -size 86x58 xc:white \

@@ -1,4 +1,4 @@
-#include "UFontes.h"
+#include "Fontes.h"
 
 #include <QFontDatabase>
 #include <QString>

@@ -8,6 +8,7 @@
 #include "ConfiguracaoBuild.h"
 #include "ConfiguracoesRegionais.h"
 #include "UFrmMain.h"
+#include "UTabelasAliquotas.h"
 
 TTabelasTeste tabelasPadrao() {
   TTabelasTeste t;
@@ -26,10 +27,9 @@ TTabelasTeste tabelasPadrao() {
 
 void gravaTabelas(const QString& pasta, const TTabelasTeste& tabelas) {
   const QString senha = QString::fromLatin1(configuracaoBuild::senhaTabelas);
-  gravaTabelaAliquotas(QDir(pasta).filePath(QStringLiteral("TabFCPUFDest.db")), QStringLiteral("aliquotaFCP"),
-                       tabelas.fcp, senha);
-  gravaTabelaAliquotas(QDir(pasta).filePath(QStringLiteral("TabICMSUFDest.db")), QStringLiteral("aliquotaInterna"),
-                       tabelas.icms, senha);
+  using namespace tabelasAliquotas;
+  gravaTabelaAliquotas(QDir(pasta).filePath(arquivoFCP), campoFCP, tabelas.fcp, senha);
+  gravaTabelaAliquotas(QDir(pasta).filePath(arquivoICMS), campoInterna, tabelas.icms, senha);
 }
 
 QStringList caixasVistas() {

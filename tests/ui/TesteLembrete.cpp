@@ -1,6 +1,6 @@
 // The destination-state reminder shown on leaving: its layout, its keys and that it frees itself.
+#include "Fontes.h"
 #include "UEstados.h"
-#include "UFontes.h"
 #include "UInformacaoUFDestinatario.h"
 
 #include <QFontInfo>
@@ -20,7 +20,7 @@ void processaExclusoesPendentes() {
 }
 } // namespace
 
-class TestLembrete : public QObject {
+class TesteLembrete : public QObject {
   Q_OBJECT
 
 private slots:
@@ -41,11 +41,11 @@ private slots:
   void liberadoComODonoSeODonoSaiAntes();
 };
 
-void TestLembrete::initTestCase() {
+void TesteLembrete::initTestCase() {
   carregaFontes();
 }
 
-void TestLembrete::janela() {
+void TesteLembrete::janela() {
   QWidget janelaDona;
   QPointer<TfrmUFDest> dialogo = new TfrmUFDest(&janelaDona);
   QCOMPARE(dialogo->windowTitle(), QStringLiteral("Informação complementar"));
@@ -68,7 +68,7 @@ void TestLembrete::janela() {
   QVERIFY(!dialogo->font().bold());
 }
 
-void TestLembrete::controles_data() {
+void TesteLembrete::controles_data() {
   QTest::addColumn<QString>("nome");
   QTest::addColumn<QRect>("geometria");
   QTest::addColumn<QString>("texto");
@@ -80,7 +80,7 @@ void TestLembrete::controles_data() {
   QTest::newRow("btnOK") << "btnOK" << QRect(255, 32, 75, 25) << "&OK" << 8.25 << false;
 }
 
-void TestLembrete::controles() {
+void TesteLembrete::controles() {
   QFETCH(QString, nome);
   QFETCH(QRect, geometria);
   QFETCH(QString, texto);
@@ -101,7 +101,7 @@ void TestLembrete::controles() {
     QCOMPARE(rotulo->textFormat(), Qt::PlainText);
 }
 
-void TestLembrete::soOBotaoTomaOFoco() {
+void TesteLembrete::soOBotaoTomaOFoco() {
   QWidget janelaDona;
   auto* dialogo = new TfrmUFDest(&janelaDona);
   auto* btnOK = dialogo->findChild<QPushButton*>("btnOK");
@@ -117,7 +117,7 @@ void TestLembrete::soOBotaoTomaOFoco() {
   dialogo->close();
 }
 
-void TestLembrete::mostraAUFAoAbrir() {
+void TesteLembrete::mostraAUFAoAbrir() {
   QWidget janelaDona;
   auto* dialogo = new TfrmUFDest(&janelaDona);
   auto* lblUFDestinatario = dialogo->findChild<QLabel*>("lblUFDestinatario");
@@ -129,7 +129,7 @@ void TestLembrete::mostraAUFAoAbrir() {
   dialogo->close();
 }
 
-void TestLembrete::frasePermaneceNumaLinha() {
+void TesteLembrete::frasePermaneceNumaLinha() {
   QWidget janelaDona;
   auto* dialogo = new TfrmUFDest(&janelaDona);
   auto* lblMensagem = dialogo->findChild<QLabel*>("lblMensagem");
@@ -140,13 +140,13 @@ void TestLembrete::frasePermaneceNumaLinha() {
   QVERIFY(QFontMetricsF(lblMensagem->font()).horizontalAdvance(textoMensagem) <= lblMensagem->width());
 }
 
-void TestLembrete::siglaInteira_data() {
+void TesteLembrete::siglaInteira_data() {
   QTest::addColumn<QString>("uf");
   for (std::string_view uf : UFs)
     QTest::newRow(uf.data()) << QString::fromLatin1(uf.data(), qsizetype(uf.size()));
 }
 
-void TestLembrete::siglaInteira() {
+void TesteLembrete::siglaInteira() {
   QFETCH(QString, uf);
   QWidget janelaDona;
   auto* dialogo = new TfrmUFDest(&janelaDona);
@@ -161,7 +161,7 @@ void TestLembrete::siglaInteira() {
   dialogo->close();
 }
 
-void TestLembrete::centradoNaTela() {
+void TesteLembrete::centradoNaTela() {
   QWidget janelaDona;
   janelaDona.setGeometry(10, 10, 200, 100); // off the centre, so centring over the owner would show
   janelaDona.show();
@@ -175,7 +175,7 @@ void TestLembrete::centradoNaTela() {
   dialogo->close();
 }
 
-void TestLembrete::escNaoFaz() {
+void TesteLembrete::escNaoFaz() {
   QWidget janelaDona;
   QPointer<TfrmUFDest> dialogo = new TfrmUFDest(&janelaDona);
   bool terminou = false;
@@ -191,7 +191,7 @@ void TestLembrete::escNaoFaz() {
   dialogo->close();
 }
 
-void TestLembrete::fechaComOK_data() {
+void TesteLembrete::fechaComOK_data() {
   QTest::addColumn<int>("tecla");
   QTest::addColumn<Qt::KeyboardModifiers>("modificadores");
   QTest::addColumn<bool>("noDialogo"); // the key goes to the dialog rather than to the focused button
@@ -205,7 +205,7 @@ void TestLembrete::fechaComOK_data() {
   QTest::newRow("clique") << 0 << Qt::KeyboardModifiers() << false;
 }
 
-void TestLembrete::fechaComOK() {
+void TesteLembrete::fechaComOK() {
   QFETCH(int, tecla);
   QFETCH(Qt::KeyboardModifiers, modificadores);
   QFETCH(bool, noDialogo);
@@ -240,7 +240,7 @@ void TestLembrete::fechaComOK() {
   QVERIFY(!dialogo);
 }
 
-void TestLembrete::comoNaSaida() {
+void TesteLembrete::comoNaSaida() {
   // As leaving does it: owned by the main window, kept in frmUFDest, shown modally.
   QWidget janelaDona;
   janelaDona.show();
@@ -260,7 +260,7 @@ void TestLembrete::comoNaSaida() {
   QCOMPARE(frmUFDest, nullptr);
 }
 
-void TestLembrete::liberadoComODonoSeODonoSaiAntes() {
+void TesteLembrete::liberadoComODonoSeODonoSaiAntes() {
   auto janelaDona = std::make_unique<QWidget>();
   QPointer<TfrmUFDest> dialogo = new TfrmUFDest(janelaDona.get());
   dialogo->show();
@@ -271,5 +271,5 @@ void TestLembrete::liberadoComODonoSeODonoSaiAntes() {
   processaExclusoesPendentes();
 }
 
-QTEST_MAIN(TestLembrete)
-#include "TestLembrete.moc"
+QTEST_MAIN(TesteLembrete)
+#include "TesteLembrete.moc"

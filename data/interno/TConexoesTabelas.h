@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "USqlCipher.h"
 
@@ -26,6 +28,7 @@ public:
 
   QString netFileDir;
   QString privateDir;
+  std::function<std::optional<QString>(const QString&)> provedorSenha; // none: Cancel
   // Recorded while inactive; an active session moves its temporary files at once.
   void definePastaPrivada(const QString& pasta);
 

@@ -1,5 +1,6 @@
 // The main window driven like a user: keys into the fields, Tab and clicks to leave them, Enter and Esc, over real
 // encrypted rate tables. Every box is recorded; a box that a test did not expect fails it.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,23 +13,27 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "AmbienteJanela.h"
+#include "AmbienteTeste.h"
 #include "Caixas.h"
+#include "CasosPedido.h"
 #include "ConfiguracaoBuild.h"
 #include "ConfiguracoesRegionais.h"
+#include "Fontes.h"
 #include "Navegador.h"
 #include "Processo.h"
 #include "Relogio.h"
 #include "TSession.h"
 #include "UEstados.h"
-#include "UFontes.h"
 #include "UFrmMain.h"
 #include "UInformacaoUFDestinatario.h"
 #include "UJUtils.h"
+#include "UTraducoes.h"
 
 namespace {
 
@@ -53,7 +58,34 @@ QString erroConversao(const QString& texto) {
   return QStringLiteral("'") + texto + QStringLiteral("' is not a valid floating point value.");
 }
 
-int anoDoRelogio = 2016;
+// The contrast ratio of two colours by their relative luminance, as accessibility guidelines define it.
+double contraste(const QColor& a, const QColor& b) {
+  const auto luminancia = [](const QColor& cor) {
+    const auto linear = [](int canal) {
+      const double c = canal / 255.0;
+      return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(cor.red()) + 0.7152 * linear(cor.green()) + 0.0722 * linear(cor.blue()) + 0.05;
+  };
+  const double la = luminancia(a), lb = luminancia(b);
+  return std::max(la, lb) / std::min(la, lb);
+}
+
+// The colour most pixels of the area have: the background a text is drawn on.
+QColor corDeFundo(const QImage& imagem, const QRect& area) {
+  QHash<QRgb, int> contagem;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      ++contagem[imagem.pixel(x, y)];
+  QRgb fundo = 0;
+  int maximo = -1;
+  for (auto i = contagem.cbegin(); i != contagem.cend(); ++i)
+    if (i.value() > maximo) {
+      maximo = i.value();
+      fundo = i.key();
+    }
+  return QColor(fundo);
+}
 
 // Presses "&OK" of the reminder as soon as it is up, and notes what it showed.
 class TRespostaLembrete {
@@ -79,7 +111,7 @@ private:
 
 } // namespace
 
-class TestJanelaPrincipal : public QObject {
+class TesteJanelaPrincipal : public QObject {
   Q_OBJECT
 
 private slots:
@@ -97,6 +129,8 @@ private slots:
   void mesmaUFDepoisOutra();
   void exemploSPBA_data();
   void exemploSPBA();
+  void pedidosDoNucleo_data();
+  void pedidosDoNucleo();
   void listasSomenteLeituraMostramOTexto();
   void naoEncontrado_data();
   void naoEncontrado();
@@ -121,6 +155,12 @@ private slots:
   void tabelaAusente_data();
   void tabelaAusente();
   void erroNaCriacaoAbreAJanela();
+  void textoDesabilitadoLegivel();
+  void nenhumaLinhaCortada();
+  void menusDeContexto_data();
+  void menusDeContexto();
+  void nomesAcessiveis_data();
+  void nomesAcessiveis();
 
 private:
   template <typename T> T* controle(const char* nome) const { return janela_->findChild<T*>(QLatin1String(nome)); }
@@ -138,64 +178,59 @@ private:
   bool entradasBloqueadas() const;
   bool entradasLivres() const;
 
-  QTemporaryDir pastaXdg_;
-  std::unique_ptr<QTemporaryDir> pastaTabelas_;
+  void defineAno(int ano) { ambiente_->defineAgora(QDateTime(QDate(ano, 6, 15), QTime(10, 30))); }
+
+  std::unique_ptr<TAmbienteTeste> ambiente_; // the tables lie in its executable's folder
   std::unique_ptr<TfrmMain> janela_;
-  QStringList enderecosAbertos_;
 };
 
-void TestJanelaPrincipal::initTestCase() {
-  QVERIFY(pastaXdg_.isValid());
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path()));
-  defineRaizArquivoRedeFixo(pastaXdg_.path());
+void TesteJanelaPrincipal::initTestCase() {
   carregaFontes();
   defineTituloAplicacao(tituloEsperado);
   caixasDeTeste::ativa();
-  defineRelogio([] { return QDateTime(QDate(anoDoRelogio, 6, 15), QTime(10, 30)); });
-  defineEncerramento([] { throw TEncerrado{}; });
-  defineAberturaDeEndereco([this](const QString& endereco) { enderecosAbertos_ << endereco; });
+  QVERIFY(carregaTraducoesQt()); // as the program does at start
 }
 
-void TestJanelaPrincipal::init() {
-  anoDoRelogio = 2016;
+void TesteJanelaPrincipal::init() {
+  ambiente_ = std::make_unique<TAmbienteTeste>();
+  QVERIFY(ambiente_->tmp.isValid());
+  defineAno(2016);
   defineSeparador(',');
-  pastaTabelas_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(pastaTabelas_->isValid());
-  gravaTabelas(pastaTabelas_->path(), tabelasPadrao());
-  definePastaDeDadosEXE(pastaTabelas_->path());
+  gravaTabelas(ambiente_->programa, tabelasPadrao());
   caixasDeTeste::limpa();
-  enderecosAbertos_.clear();
 }
 
-void TestJanelaPrincipal::cleanup() {
+void TesteJanelaPrincipal::cleanup() {
   janela_.reset();
   Session.Close();
   QApplication::clipboard()->clear();
+  const QStringList inesperadas = caixasVistas();
+  ambiente_.reset();
   // a box that the test did not expect
-  QCOMPARE(caixasVistas(), QStringList());
+  QCOMPARE(inesperadas, QStringList());
 }
 
-bool TestJanelaPrincipal::abreJanela() {
+bool TesteJanelaPrincipal::abreJanela() {
   janela_ = std::make_unique<TfrmMain>();
   return ativaJanela(*janela_);
 }
 
-void TestJanelaPrincipal::escolhe(const char* nomeLista, const QString& uf) {
+void TesteJanelaPrincipal::escolhe(const char* nomeLista, const QString& uf) {
   QComboBox* cbx = lista(nomeLista);
   cbx->setCurrentIndex(cbx->findText(uf));
 }
 
-void TestJanelaPrincipal::digita(const char* nomeCampo, const QString& texto) {
+void TesteJanelaPrincipal::digita(const char* nomeCampo, const QString& texto) {
   QLineEdit* edt = campo(nomeCampo);
   edt->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(edt, texto);
 }
 
-void TestJanelaPrincipal::tab(Qt::KeyboardModifiers modificadores) {
+void TesteJanelaPrincipal::tab(Qt::KeyboardModifiers modificadores) {
   QTest::keyClick(foco(), Qt::Key_Tab, modificadores);
 }
 
-void TestJanelaPrincipal::preencheExemplo() {
+void TesteJanelaPrincipal::preencheExemplo() {
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
   digita("edtvlFrete", QStringLiteral("50"));
@@ -203,21 +238,21 @@ void TestJanelaPrincipal::preencheExemplo() {
   QTest::keyClicks(foco(), QStringLiteral("1000"));
 }
 
-bool TestJanelaPrincipal::entradasBloqueadas() const {
+bool TesteJanelaPrincipal::entradasBloqueadas() const {
   for (const char* nome : {"cbxUFRem", "cbxUFDest", "edtvlFrete", "edtValorProdutos", "edtVlTotalNFe"})
     if (controle<QWidget>(nome)->isEnabled())
       return false;
   return true;
 }
 
-bool TestJanelaPrincipal::entradasLivres() const {
+bool TesteJanelaPrincipal::entradasLivres() const {
   for (const char* nome : {"cbxUFRem", "cbxUFDest", "edtvlFrete", "edtValorProdutos", "btnCalcular"})
     if (!controle<QWidget>(nome)->isEnabled())
       return false;
   return !controle<QWidget>("edtVlTotalNFe")->isVisible() && !controle<QWidget>("lblVlTotalNfe")->isVisible();
 }
 
-void TestJanelaPrincipal::janela() {
+void TesteJanelaPrincipal::janela() {
   QVERIFY(abreJanela());
   QCOMPARE(janela_->windowTitle(), tituloEsperado);
   QCOMPARE(janela_->size(), QSize(625, 548));
@@ -246,7 +281,7 @@ void TestJanelaPrincipal::janela() {
   QVERIFY(controle<QLabel>("LabelMensagem")->text().endsWith(QString::fromUtf8(configuracaoBuild::urlPaginaNFe)));
 }
 
-void TestJanelaPrincipal::controles_data() {
+void TesteJanelaPrincipal::controles_data() {
   QTest::addColumn<QString>("nome");
   QTest::addColumn<QRect>("geometria");
   QTest::addColumn<QString>("texto");
@@ -294,7 +329,7 @@ void TestJanelaPrincipal::controles_data() {
   linha("btnSair", {320, 501, 75, 29}, QStringLiteral("&Sair"));
 }
 
-void TestJanelaPrincipal::controles() {
+void TesteJanelaPrincipal::controles() {
   QFETCH(QString, nome);
   QFETCH(QRect, geometria);
   QFETCH(QString, texto);
@@ -318,18 +353,16 @@ void TestJanelaPrincipal::controles() {
     QCOMPARE(controle<QWidget>(link)->cursor().shape(), Qt::PointingHandCursor);
 }
 
-void TestJanelaPrincipal::estadoInicial() {
-  aliqInterestadual = 0;
-  cUFRem = 99;
+void TesteJanelaPrincipal::estadoInicial() {
   QVERIFY(abreJanela());
   QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
   QCOMPARE(lista("cbxUFRem")->currentIndex(), -1);
   QCOMPARE(lista("cbxUFDest")->currentIndex(), 0);
-  QCOMPARE(cUFRem, 0);
-  QCOMPARE(cUFDest, 0);
-  QCOMPARE(valorTotalNFe, 0.0);
-  QCOMPARE(aliqInterestadual, 12.0);
-  QCOMPARE(pastaDados, pastaTabelas_->path());
+  QCOMPARE(janela_->calculo().cUFRem, 0);
+  QCOMPARE(janela_->calculo().cUFDest, 0);
+  QCOMPARE(janela_->calculo().valorTotalNFe, 0.0);
+  QCOMPARE(janela_->calculo().aliqInterestadual, 12.0);
+  QCOMPARE(pastaDados, ambiente_->programa);
   for (const char* nome : {"cbxUFRem", "cbxUFDest"}) {
     QComboBox* cbx = lista(nome);
     QCOMPARE(cbx->count(), 28);
@@ -353,7 +386,7 @@ void TestJanelaPrincipal::estadoInicial() {
     QVERIFY2(campo(nome)->isReadOnly(), nome);
 }
 
-void TestJanelaPrincipal::ordemDeTabulacao() {
+void TesteJanelaPrincipal::ordemDeTabulacao() {
   QVERIFY(abreJanela());
   QStringList caminho{nomeDoFoco()};
   for (int i = 0; i < 3; ++i) {
@@ -380,7 +413,7 @@ void TestJanelaPrincipal::ordemDeTabulacao() {
   QCOMPARE(caixasVistas(), QStringList{caixaMensagem(msgRemetente)});
 }
 
-void TestJanelaPrincipal::validacao_data() {
+void TesteJanelaPrincipal::validacao_data() {
   QTest::addColumn<QString>("rem");
   QTest::addColumn<QString>("dest");
   QTest::addColumn<QString>("frete");
@@ -418,7 +451,7 @@ void TestJanelaPrincipal::validacao_data() {
                             << "1000" << 1 << msgMesmaUF << "cbxUFRem";
 }
 
-void TestJanelaPrincipal::validacao() {
+void TesteJanelaPrincipal::validacao() {
   QFETCH(QString, rem);
   QFETCH(QString, dest);
   QFETCH(QString, frete);
@@ -447,7 +480,7 @@ void TestJanelaPrincipal::validacao() {
   QCOMPARE(campo("edtVlTotalNFe")->text(), QString());
 }
 
-void TestJanelaPrincipal::mesmaUFDepoisOutra() {
+void TesteJanelaPrincipal::mesmaUFDepoisOutra() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("SP"));
@@ -464,7 +497,7 @@ void TestJanelaPrincipal::mesmaUFDepoisOutra() {
   QCOMPARE(campo("edtValorICMSPartilhaUFRemetente")->text(), QStringLiteral("R$ 66,00"));
 }
 
-void TestJanelaPrincipal::exemploSPBA_data() {
+void TesteJanelaPrincipal::exemploSPBA_data() {
   QTest::addColumn<char>("separador");
   QTest::addColumn<int>("ano");
   QTest::addColumn<QStringList>("textos"); // total, base, FCP %, internal %, FCP amount, dest share, sender share
@@ -487,13 +520,13 @@ void TestJanelaPrincipal::exemploSPBA_data() {
       << 0;
 }
 
-void TestJanelaPrincipal::exemploSPBA() {
+void TesteJanelaPrincipal::exemploSPBA() {
   QFETCH(char, separador);
   QFETCH(int, ano);
   QFETCH(QStringList, textos);
   QFETCH(int, linhaPartilha);
   defineSeparador(separador);
-  anoDoRelogio = ano;
+  defineAno(ano);
   QVERIFY(abreJanela());
 
   // the lists chosen by their first letters, like a user
@@ -521,10 +554,10 @@ void TestJanelaPrincipal::exemploSPBA() {
   QCOMPARE(obtidos, textos);
   QCOMPARE(lista("cbxAliqInterEst")->currentIndex(), 2);
   QCOMPARE(lista("cbxPercPartilhaUFDest")->currentIndex(), linhaPartilha);
-  QCOMPARE(cUFRem, 35);
-  QCOMPARE(cUFDest, 29);
-  QCOMPARE(aliqInterestadual, 7.0);
-  QCOMPARE(valorTotalNFe, 1050.0);
+  QCOMPARE(janela_->calculo().cUFRem, 35);
+  QCOMPARE(janela_->calculo().cUFDest, 29);
+  QCOMPARE(janela_->calculo().aliqInterestadual, 7.0);
+  QCOMPARE(janela_->calculo().valorTotalNFe, 1050.0);
 
   // calculated: locked for good, the total shown greyed
   QVERIFY(entradasBloqueadas());
@@ -541,7 +574,71 @@ void TestJanelaPrincipal::exemploSPBA() {
   QVERIFY(janela_->isVisible());
 }
 
-void TestJanelaPrincipal::listasSomenteLeituraMostramOTexto() {
+void TesteJanelaPrincipal::pedidosDoNucleo_data() {
+  QTest::addColumn<int>("linha");
+  QTest::addColumn<char>("separador");
+  // Texts the fields' key filter refuses (blanks, "R$"): the core's test alone covers them.
+  const QStringList naoDigitaveis{QStringLiteral("textoDeMoeda")};
+  for (int i = 0; i < int(std::size(casos)); ++i) {
+    if (naoDigitaveis.contains(QLatin1String(casos[i].nome)))
+      continue;
+    for (const char separador : {',', '.'})
+      QTest::addRow("%s %s", casos[i].nome, separador == ',' ? "vírgula" : "ponto") << i << separador;
+  }
+}
+
+// The core's table of requests, typed into the window: every field it writes is what the core's request gives.
+void TesteJanelaPrincipal::pedidosDoNucleo() {
+  QFETCH(int, linha);
+  QFETCH(char, separador);
+  const TCasoPedido& caso = casos[linha];
+  TPedidoCalculo pedido = caso.pedido;
+  pedido.textoFrete = comSeparador(pedido.textoFrete, separador);
+  pedido.textoProdutos = comSeparador(pedido.textoProdutos, separador);
+  pedido.separadorDecimal = separador;
+  const TResultadoCalculo nucleo = calculaPedido(pedido);
+
+  const QString dest = QString::fromStdString(pedido.ufDest);
+  TTabelasTeste tabelas;
+  tabelas.fcp = {{dest, pedido.aliquotaFCP}};
+  tabelas.icms = {{dest, pedido.aliquotaInterna}};
+  gravaTabelas(ambiente_->programa, tabelas);
+  defineAno(std::stoi(pedido.anoAtual));
+  defineSeparador(separador);
+  QVERIFY(abreJanela());
+
+  escolhe("cbxUFRem", QString::fromStdString(pedido.ufRem));
+  escolhe("cbxUFDest", dest);
+  const QString frete = QString::fromStdString(pedido.textoFrete);
+  const QString produtos = QString::fromStdString(pedido.textoProdutos);
+  digita("edtvlFrete", frete);
+  QCOMPARE(campo("edtvlFrete")->text(), frete);
+  tab();
+  QTest::keyClicks(foco(), produtos);
+  QCOMPARE(campo("edtValorProdutos")->text(), produtos);
+  QTest::keyClick(foco(), Qt::Key_Return);
+
+  QCOMPARE(caixasVistas(), QStringList());
+  const QStringList obtidos{campo("edtVlTotalNFe")->text(),
+                            campo("edtVBC")->text(),
+                            campo("edtFCPUFDest")->text(),
+                            campo("edtAliqInternaUFDest")->text(),
+                            campo("edtValorICMSFCPUFDest")->text(),
+                            campo("edtValorICMSPartilhaUFDest")->text(),
+                            campo("edtValorICMSPartilhaUFRemetente")->text()};
+  QStringList esperados;
+  for (const std::string* texto : {&nucleo.textoVlTotalNFe, &nucleo.textoVBC, &nucleo.textoFCPUFDest,
+                                   &nucleo.textoAliqInternaUFDest, &nucleo.textoValorICMSFCPUFDest,
+                                   &nucleo.textoValorICMSPartilhaUFDest, &nucleo.textoValorICMSPartilhaUFRemetente})
+    esperados << QString::fromStdString(*texto);
+  QCOMPARE(obtidos, esperados);
+  QCOMPARE(lista("cbxAliqInterEst")->currentIndex(), nucleo.itemAliqInterEst);
+  QCOMPARE(lista("cbxPercPartilhaUFDest")->currentIndex(), nucleo.itemPercPartilhaUFDest);
+  QCOMPARE(janela_->calculo().partilha.difal, nucleo.partilha.difal);
+  QVERIFY(!botao("btnCalcular")->isEnabled());
+}
+
+void TesteJanelaPrincipal::listasSomenteLeituraMostramOTexto() {
   QVERIFY(abreJanela());
   preencheExemplo();
   QTest::keyClick(foco(), Qt::Key_Return);
@@ -563,14 +660,14 @@ void TestJanelaPrincipal::listasSomenteLeituraMostramOTexto() {
   }
 }
 
-void TestJanelaPrincipal::naoEncontrado_data() {
+void TesteJanelaPrincipal::naoEncontrado_data() {
   QTest::addColumn<QString>("uf");
   QTest::addColumn<QString>("mensagem");
   QTest::newRow("sem FCP") << "AC" << msgSemFCP;
   QTest::newRow("sem alíquota interna") << "AL" << msgSemInterna;
 }
 
-void TestJanelaPrincipal::naoEncontrado() {
+void TesteJanelaPrincipal::naoEncontrado() {
   QFETCH(QString, uf);
   QFETCH(QString, mensagem);
   QVERIFY(abreJanela());
@@ -591,10 +688,10 @@ void TestJanelaPrincipal::naoEncontrado() {
   }
 }
 
-void TestJanelaPrincipal::erroDoMotor() {
+void TesteJanelaPrincipal::erroDoMotor() {
   QVERIFY(abreJanela());
   // the table disappears after start-up, before the first lookup
-  QVERIFY(QFile::remove(QDir(pastaTabelas_->path()).filePath(QStringLiteral("TabICMSUFDest.db"))));
+  QVERIFY(QFile::remove(QDir(ambiente_->programa).filePath(QStringLiteral("TabICMSUFDest.db"))));
   preencheExemplo();
   QTest::keyClick(foco(), Qt::Key_Return);
   const QStringList caixas = caixasVistas();
@@ -610,7 +707,7 @@ void TestJanelaPrincipal::erroDoMotor() {
   QCOMPARE(caixasVistas(), caixas);
 }
 
-void TestJanelaPrincipal::sairDoProdutosVazioPedeCalculo() {
+void TesteJanelaPrincipal::sairDoProdutosVazioPedeCalculo() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
@@ -623,7 +720,7 @@ void TestJanelaPrincipal::sairDoProdutosVazioPedeCalculo() {
   QVERIFY(entradasLivres());
 }
 
-void TestJanelaPrincipal::cliqueQueSaiDoProdutosNaoPedeDuasVezes() {
+void TesteJanelaPrincipal::cliqueQueSaiDoProdutosNaoPedeDuasVezes() {
   QVERIFY(abreJanela());
   digita("edtValorProdutos", QStringLiteral("1000"));
   // the click leaves the field (one request, one message); the box took the mouse, so the button is not pressed
@@ -645,13 +742,13 @@ void TestJanelaPrincipal::cliqueQueSaiDoProdutosNaoPedeDuasVezes() {
   QVERIFY(!janela_->isVisible());
 }
 
-void TestJanelaPrincipal::valorInvalidoAoSair_data() {
+void TesteJanelaPrincipal::valorInvalidoAoSair_data() {
   QTest::addColumn<QString>("nomeCampo");
   QTest::newRow("frete") << "edtvlFrete";
   QTest::newRow("produtos") << "edtValorProdutos";
 }
 
-void TestJanelaPrincipal::valorInvalidoAoSair() {
+void TesteJanelaPrincipal::valorInvalidoAoSair() {
   QFETCH(QString, nomeCampo);
   QVERIFY(abreJanela());
   digita(qPrintable(nomeCampo), QStringLiteral("2.5"));
@@ -663,8 +760,7 @@ void TestJanelaPrincipal::valorInvalidoAoSair() {
   QVERIFY(foco() != deixado);
 }
 
-void TestJanelaPrincipal::valorInvalidoNoCalculo() {
-  valorFrete = -1;
+void TesteJanelaPrincipal::valorInvalidoNoCalculo() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
@@ -677,7 +773,7 @@ void TestJanelaPrincipal::valorInvalidoNoCalculo() {
   QCOMPARE(campo("edtvlFrete")->text(), QString());
   QCOMPARE(nomeDoFoco(), QStringLiteral("edtvlFrete"));
   QVERIFY(entradasLivres());
-  QCOMPARE(valorFrete, -1.0); // not converted
+  QCOMPARE(janela_->calculo().valorFrete, 0.0); // not converted: still as FormCreate left it
 
   // typed again, the request goes through
   QTest::keyClicks(foco(), QStringLiteral("50"));
@@ -686,7 +782,7 @@ void TestJanelaPrincipal::valorInvalidoNoCalculo() {
   QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 1050,00"));
 }
 
-void TestJanelaPrincipal::saidaReformataUmaVez() {
+void TesteJanelaPrincipal::saidaReformataUmaVez() {
   QVERIFY(abreJanela());
   digita("edtvlFrete", QStringLiteral("250"));
   lista("cbxUFDest")->setFocus(Qt::MouseFocusReason);
@@ -714,11 +810,11 @@ void TestJanelaPrincipal::saidaReformataUmaVez() {
   digita("edtValorProdutos", QStringLiteral("1000"));
   tab();
   QCOMPARE(caixasVistas(), QStringList());
-  QCOMPARE(valorFrete, 250.0);
+  QCOMPARE(janela_->calculo().valorFrete, 250.0);
   QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 1250,00"));
 }
 
-void TestJanelaPrincipal::limiteDeOitoCaracteres() {
+void TesteJanelaPrincipal::limiteDeOitoCaracteres() {
   QVERIFY(abreJanela());
   digita("edtvlFrete", QStringLiteral("123456789"));
   QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("12345678"));
@@ -733,7 +829,7 @@ void TestJanelaPrincipal::limiteDeOitoCaracteres() {
   QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 12345678,00"));
 }
 
-void TestJanelaPrincipal::filtroDeTeclas() {
+void TesteJanelaPrincipal::filtroDeTeclas() {
   QVERIFY(abreJanela());
   digita("edtvlFrete", QStringLiteral(".3,"));
   QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral(".3"));
@@ -746,7 +842,7 @@ void TestJanelaPrincipal::filtroDeTeclas() {
   QCOMPARE(caixasVistas(), QStringList());
 }
 
-void TestJanelaPrincipal::colagem() {
+void TesteJanelaPrincipal::colagem() {
   QVERIFY(abreJanela());
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA"));
@@ -788,11 +884,11 @@ void TestJanelaPrincipal::colagem() {
   // the calculation keeps the digits, commas and points: 123
   QTest::keyClick(foco(), Qt::Key_Return);
   QCOMPARE(caixasVistas(), QStringList());
-  QCOMPARE(valorFrete, 123.0);
+  QCOMPARE(janela_->calculo().valorFrete, 123.0);
   QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 10000123,00"));
 }
 
-void TestJanelaPrincipal::teclas_data() {
+void TesteJanelaPrincipal::teclas_data() {
   QTest::addColumn<int>("tecla");
   QTest::addColumn<int>("modificadores");
   QTest::addColumn<QString>("focoEm");
@@ -812,7 +908,7 @@ void TestJanelaPrincipal::teclas_data() {
   QTest::newRow("Alt+S") << int(Qt::Key_S) << int(Qt::AltModifier) << "cbxUFDest" << false << true;
 }
 
-void TestJanelaPrincipal::teclas() {
+void TesteJanelaPrincipal::teclas() {
   QFETCH(int, tecla);
   QFETCH(int, modificadores);
   QFETCH(QString, focoEm);
@@ -827,7 +923,7 @@ void TestJanelaPrincipal::teclas() {
   QCOMPARE(janela_->isVisible(), !sai);
 }
 
-void TestJanelaPrincipal::altCNoCampoDeProdutos() {
+void TesteJanelaPrincipal::altCNoCampoDeProdutos() {
   QVERIFY(abreJanela());
   preencheExemplo();
   // the access key presses the button without taking the focus: the request itself leaves the field
@@ -839,7 +935,7 @@ void TestJanelaPrincipal::altCNoCampoDeProdutos() {
   QCOMPARE(caixasVistas(), QStringList());
 }
 
-void TestJanelaPrincipal::sair_data() {
+void TesteJanelaPrincipal::sair_data() {
   QTest::addColumn<QString>("dest");
   QTest::addColumn<bool>("calculaAntes");
   QTest::addColumn<QString>("lembrete");
@@ -848,7 +944,7 @@ void TestJanelaPrincipal::sair_data() {
   QTest::newRow("BA depois do cálculo") << "BA" << true << "BA";
 }
 
-void TestJanelaPrincipal::sair() {
+void TesteJanelaPrincipal::sair() {
   QFETCH(QString, dest);
   QFETCH(bool, calculaAntes);
   QFETCH(QString, lembrete);
@@ -868,7 +964,7 @@ void TestJanelaPrincipal::sair() {
   QCOMPARE(caixasVistas(), QStringList());
 }
 
-void TestJanelaPrincipal::botaoFecharSemLembrete() {
+void TesteJanelaPrincipal::botaoFecharSemLembrete() {
   QVERIFY(abreJanela());
   escolhe("cbxUFDest", QStringLiteral("MG"));
   TRespostaLembrete resposta(janela_.get());
@@ -879,18 +975,18 @@ void TestJanelaPrincipal::botaoFecharSemLembrete() {
   QCOMPARE(caixasVistas(), QStringList());
 }
 
-void TestJanelaPrincipal::linksDoBanner() {
+void TesteJanelaPrincipal::linksDoBanner() {
   QVERIFY(abreJanela());
   QTest::mouseClick(controle<QWidget>("Label10"), Qt::LeftButton);
   QTest::mouseClick(controle<QWidget>("LabelMensagem"), Qt::LeftButton);
   QTest::mouseClick(controle<QWidget>("Image1"), Qt::LeftButton, {}, QPoint(70, 60)); // below the picture, in the box
   QTest::mouseClick(controle<QWidget>("Image1"), Qt::RightButton);
-  QCOMPARE(enderecosAbertos_, QStringList({QString::fromUtf8(configuracaoBuild::urlPaginaInicial),
-                                           QString::fromUtf8(configuracaoBuild::urlPaginaNFe),
-                                           QString::fromUtf8(configuracaoBuild::urlPaginaNFe)}));
+  QCOMPARE(ambiente_->enderecosAbertos, QStringList({QString::fromUtf8(configuracaoBuild::urlPaginaInicial),
+                                                     QString::fromUtf8(configuracaoBuild::urlPaginaNFe),
+                                                     QString::fromUtf8(configuracaoBuild::urlPaginaNFe)}));
 }
 
-void TestJanelaPrincipal::separadorRelidoNaMudancaDeLocale() {
+void TesteJanelaPrincipal::separadorRelidoNaMudancaDeLocale() {
   QVERIFY(abreJanela());
   defineSeparador('.');
   QEvent mudanca(QEvent::LocaleChange);
@@ -901,7 +997,7 @@ void TestJanelaPrincipal::separadorRelidoNaMudancaDeLocale() {
   QCOMPARE(campo("edtvlFrete")->text(), QStringLiteral("R$ 2,50"));
 }
 
-void TestJanelaPrincipal::tabelaAusente_data() {
+void TesteJanelaPrincipal::tabelaAusente_data() {
   QTest::addColumn<QString>("ausente");
   QTest::addColumn<bool>("comPastaDaAplicacao");
   QTest::newRow("sem TabFCPUFDest, primeira execução") << "TabFCPUFDest.db" << false;
@@ -909,20 +1005,20 @@ void TestJanelaPrincipal::tabelaAusente_data() {
   QTest::newRow("uma pasta no lugar de TabFCPUFDest") << "TabFCPUFDest.db/" << true;
 }
 
-void TestJanelaPrincipal::tabelaAusente() {
+void TesteJanelaPrincipal::tabelaAusente() {
   QFETCH(QString, ausente);
   QFETCH(bool, comPastaDaAplicacao);
   QTemporaryDir xdg;
   qputenv("XDG_DATA_HOME", QFile::encodeName(xdg.path()));
-  const auto restaura = qScopeGuard([this] { qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path())); });
+  const auto restaura = qScopeGuard([this] { ambiente_->defineDados(ambiente_->dados); });
   if (comPastaDaAplicacao)
     QVERIFY(QDir().mkpath(pastaApp()));
-  const QDir pasta(pastaTabelas_->path());
+  const QDir pasta(ambiente_->programa);
   const QString nome = ausente.chopped(ausente.endsWith(u'/') ? 1 : 0);
   QVERIFY(QFile::remove(pasta.filePath(nome)));
   if (ausente.endsWith(u'/'))
     QVERIFY(pasta.mkdir(nome));
-  QFile travaPrivada(QDir(pastaXdg_.path()).filePath(QStringLiteral("PDOXUSRS.NET")));
+  QFile travaPrivada(QDir(ambiente_->raiz).filePath(QStringLiteral("PDOXUSRS.NET")));
   QVERIFY(travaPrivada.open(QIODevice::WriteOnly));
   travaPrivada.close();
 
@@ -941,19 +1037,169 @@ void TestJanelaPrincipal::tabelaAusente() {
   }
 }
 
-void TestJanelaPrincipal::erroNaCriacaoAbreAJanela() {
+void TesteJanelaPrincipal::erroNaCriacaoAbreAJanela() {
   // the application-data folder cannot be had: the error box, and the window opens without the later steps
   QTemporaryDir xdg;
   const QString arquivo = QDir(xdg.path()).filePath(QStringLiteral("nao-e-pasta"));
   QFile(arquivo).open(QIODevice::WriteOnly);
   qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo));
-  const auto restaura = qScopeGuard([this] { qputenv("XDG_DATA_HOME", QFile::encodeName(pastaXdg_.path())); });
-  aliqInterestadual = 0;
+  const auto restaura = qScopeGuard([this] { ambiente_->defineDados(ambiente_->dados); });
   QVERIFY(abreJanela());
   QCOMPARE(caixasVistas(), QStringList{caixaErro(QStringLiteral("Erro ao solicitar a pasta."))});
-  QCOMPARE(aliqInterestadual, 0.0);
+  QCOMPARE(janela_->calculo().aliqInterestadual, 0.0); // FormCreate stopped before its last step
   QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
 }
 
-QTEST_MAIN(TestJanelaPrincipal)
-#include "TestJanelaPrincipal.moc"
+// The greyed total (the figure copied into the NF-e), the locked inputs and the locked button stay legible: their
+// text stands out from its background by at least 4.5 to 1.
+void TesteJanelaPrincipal::textoDesabilitadoLegivel() {
+  QVERIFY(abreJanela());
+  preencheExemplo();
+  QTest::keyClick(foco(), Qt::Key_Return);
+  QCOMPARE(caixasVistas(), QStringList());
+  for (const char* nome : {"edtVlTotalNFe", "edtvlFrete", "edtValorProdutos", "btnCalcular"}) {
+    QWidget* controle = janela_->findChild<QWidget*>(QLatin1String(nome));
+    QVERIFY(!controle->isEnabled());
+    const QImage imagem = controle->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect dentro = imagem.rect().adjusted(4, 4, -4, -4); // the text, without the frame
+    const QColor fundo = corDeFundo(imagem, dentro);
+    double maior = 1;
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+      for (int x = dentro.left(); x <= dentro.right(); ++x)
+        maior = std::max(maior, contraste(QColor(imagem.pixel(x, y)), fundo));
+    QVERIFY2(maior >= 4.5, qPrintable(QStringLiteral("%1: contraste %2").arg(nome).arg(maior)));
+  }
+}
+
+// Every row of every list shows whole in the closed list: no text reaches the edge of the row's field, where it
+// would be cut off.
+void TesteJanelaPrincipal::nenhumaLinhaCortada() {
+  QVERIFY(abreJanela());
+  for (QComboBox* cbx : janela_->findChildren<QComboBox*>()) {
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(cbx);
+    opcao.frame = true;
+    opcao.subControls = QStyle::SC_All;
+    const QRect campo = cbx->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, cbx);
+    for (int linha = 0; linha < cbx->count(); ++linha) {
+      cbx->setCurrentIndex(linha);
+      const QImage imagem = cbx->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QColor fundo = corDeFundo(imagem, campo);
+      int ultimaColuna = -1;
+      for (int x = campo.left(); x <= campo.right(); ++x)
+        for (int y = campo.top(); y <= campo.bottom(); ++y)
+          if (contraste(QColor(imagem.pixel(x, y)), fundo) >= 2)
+            ultimaColuna = x;
+      QVERIFY2(ultimaColuna < campo.right(), qPrintable(QStringLiteral("%1, linha %2: texto até a coluna %3 de %4")
+                                                            .arg(cbx->objectName())
+                                                            .arg(linha)
+                                                            .arg(ultimaColuna)
+                                                            .arg(campo.right())));
+    }
+  }
+}
+
+void TesteJanelaPrincipal::menusDeContexto_data() {
+  QTest::addColumn<QString>("nome");
+  QTest::addColumn<bool>("atalhosMostrados"); // a plain field honours the shortcuts its menu shows
+  QTest::newRow("frete") << "edtvlFrete" << false;
+  QTest::newRow("produtos") << "edtValorProdutos" << false;
+  QTest::newRow("resultado") << "edtVBC" << true;
+}
+
+// The toolkit's menus speak Portuguese, and a value field's menu shows no shortcut: Ctrl with a letter does nothing
+// there.
+void TesteJanelaPrincipal::menusDeContexto() {
+  QFETCH(QString, nome);
+  QFETCH(bool, atalhosMostrados);
+  QVERIFY(abreJanela());
+  QStringList textos;
+  double contrasteDesabilitado = 21; // the least contrast of a greyed entry
+  QTimer::singleShot(0, [&textos, &contrasteDesabilitado] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+      return;
+    const QImage imagem = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QAction* acao : menu->actions()) {
+      if (acao->isSeparator())
+        continue;
+      textos << acao->text();
+      if (acao->isEnabled())
+        continue;
+      const QRect area = menu->actionGeometry(acao).adjusted(2, 2, -2, -2);
+      const QColor fundo = corDeFundo(imagem, area);
+      double maior = 1;
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+          maior = std::max(maior, contraste(QColor(imagem.pixel(x, y)), fundo));
+      contrasteDesabilitado = std::min(contrasteDesabilitado, maior);
+    }
+    menu->close();
+  });
+  QLineEdit* edt = campo(nome.toLatin1().constData());
+  QContextMenuEvent evento(QContextMenuEvent::Mouse, QPoint(5, 5), edt->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(edt, &evento);
+  QTRY_VERIFY_WITH_TIMEOUT(!textos.isEmpty(), 5000); // a plain field's menu pops up without waiting
+  QVERIFY(ativaJanela(*janela_));
+  const QString todos = textos.join(u'|');
+  QVERIFY2(todos.contains(QStringLiteral("Copiar")) && !todos.contains(QStringLiteral("Copy")), qPrintable(todos));
+  QCOMPARE(todos.contains(u'\t'), atalhosMostrados);
+  QVERIFY2(contrasteDesabilitado >= 4.5, qPrintable(QString::number(contrasteDesabilitado)));
+}
+
+void TesteJanelaPrincipal::nomesAcessiveis_data() {
+  QTest::addColumn<QString>("nome");
+  QTest::addColumn<QString>("esperado");
+  QTest::addColumn<bool>("somenteLeitura");
+  QTest::newRow("cbxUFRem") << "cbxUFRem"
+                            << "UF Remetente" << false;
+  QTest::newRow("cbxUFDest") << "cbxUFDest"
+                             << "UF Destinatário" << false;
+  QTest::newRow("edtvlFrete") << "edtvlFrete"
+                              << "Valor do frete" << false;
+  QTest::newRow("edtValorProdutos") << "edtValorProdutos"
+                                    << "Valor dos produtos" << false;
+  QTest::newRow("edtVlTotalNFe") << "edtVlTotalNFe"
+                                 << "Valor Total da NF-e" << true;
+  QTest::newRow("edtVBC") << "edtVBC"
+                          << "Valor da base de cálculo do ICMS na UF do destinatário" << true;
+  QTest::newRow("edtFCPUFDest") << "edtFCPUFDest"
+                                << "Percentual adicional inserido na alíquota interna da UF de destino, relativo ao "
+                                   "Fundo de Combate à Pobreza (FCP)"
+                                << true;
+  QTest::newRow("edtAliqInternaUFDest") << "edtAliqInternaUFDest"
+                                        << "Alíquota nas operações internas na UF do destinatário para o produto"
+                                        << true;
+  QTest::newRow("cbxAliqInterEst") << "cbxAliqInterEst"
+                                   << "Alíquota de ICMS interestadual das UF´s" << false;
+  QTest::newRow("cbxPercPartilhaUFDest") << "cbxPercPartilhaUFDest"
+                                         << "Percentual de partilha do ICMS para a UF do destinatário" << false;
+  QTest::newRow("edtValorICMSFCPUFDest") << "edtValorICMSFCPUFDest"
+                                         << "Valor do ICMS do Fundo de Combate à Pobreza (FCP) da UF destino" << true;
+  QTest::newRow("edtValorICMSPartilhaUFDest") << "edtValorICMSPartilhaUFDest"
+                                              << "Valor do ICMS de partilha para a UF do destinatário" << true;
+  QTest::newRow("edtValorICMSPartilhaUFRemetente")
+      << "edtValorICMSPartilhaUFRemetente"
+      << "Valor do ICMS de partilha para a UF do remetente. Nota: A partir de 2019, este valor será zero." << true;
+  QTest::newRow("btnCalcular") << "btnCalcular"
+                               << "Calcular" << false;
+  QTest::newRow("btnSair") << "btnSair"
+                           << "Sair" << false;
+}
+
+// What a screen reader hears: each field and list by its caption, the results as read-only, buttons without "&".
+void TesteJanelaPrincipal::nomesAcessiveis() {
+  QFETCH(QString, nome);
+  QFETCH(QString, esperado);
+  QFETCH(bool, somenteLeitura);
+  QVERIFY(abreJanela());
+  QWidget* controle = janela_->findChild<QWidget*>(nome);
+  QVERIFY(controle);
+  QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(controle);
+  QVERIFY(interface);
+  QCOMPARE(interface->text(QAccessible::Name), esperado);
+  QCOMPARE(bool(interface->state().readOnly), somenteLeitura);
+}
+
+QTEST_MAIN(TesteJanelaPrincipal)
+#include "TesteJanelaPrincipal.moc"

@@ -105,7 +105,7 @@ private slots:
 
   // The tables the build leaves beside the executable open with the build's password and hold the CSV's figures.
   void tabelasDaCompilacao() {
-    for (const QString& nome : {nomeArquivoTabelaFCP, nomeArquivoTabelaICMS})
+    for (const QString& nome : {tabelasAliquotas::arquivoFCP, tabelasAliquotas::arquivoICMS})
       QVERIFY(QFile::copy(QDir(pastaPrograma).filePath(nome), f->pasta.filePath(nome)));
     f->preparaSessao(QString::fromUtf8(configuracaoBuild::senhaTabelas));
     confereTabelasComCsv(f->pasta.path());
@@ -164,7 +164,7 @@ private slots:
     }
     // Nothing is written from a faulty CSV.
     QVERIFY_THROWS_EXCEPTION(EErroTabelas, geraTabelasAliquotas(csv, f->pasta.path(), senhaTeste));
-    QVERIFY(!QFile::exists(f->pasta.filePath(nomeArquivoTabelaFCP)));
+    QVERIFY(!QFile::exists(f->pasta.filePath(tabelasAliquotas::arquivoFCP)));
   }
 
   // A table is replaced whole and no temporary file stays behind.
@@ -173,7 +173,7 @@ private slots:
     f->gravaICMS({{"RJ", 20}});
     f->gravaFCP({{"RJ", 3}});
     QCOMPARE(QDir(f->pasta.path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{nomeArquivoTabelaFCP, nomeArquivoTabelaICMS}));
+             (QStringList{tabelasAliquotas::arquivoFCP, tabelasAliquotas::arquivoICMS}));
     f->preparaSessao();
     QObject dono;
     QCOMPARE(consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")).aliquotaFCP, 3.0);
@@ -184,7 +184,7 @@ private slots:
     f->gravaFCP({{"RJ", 2}});
     QVERIFY_THROWS_EXCEPTION(EErroTabelas, gravaTabelaAliquotas(f->pasta.filePath(QStringLiteral("TabFCPUFDest.db")),
                                                                 QStringLiteral("UF"), {{"RJ", 9}}, senhaTeste));
-    QCOMPARE(QDir(f->pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nomeArquivoTabelaFCP});
+    QCOMPARE(QDir(f->pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{tabelasAliquotas::arquivoFCP});
     f->gravaICMS({{"RJ", 20}});
     f->preparaSessao();
     QObject dono;

@@ -1,4 +1,5 @@
-// Shared set-up of the data tests: a fresh folder with real encrypted tables and a fresh session.
+// Shared set-up of the data tests: a fresh folder with real encrypted tables and a fresh session whose password
+// provider is the recorded prompt.
 #pragma once
 
 #include <QDir>
@@ -8,13 +9,14 @@
 #include "Caixas.h"
 #include "TSession.h"
 #include "UTabelaCifrada.h"
+#include "UTabelasAliquotas.h"
 
 inline const QString senhaTeste = QStringLiteral("xkcdqrst");
 
 struct TFixtureTabelas {
   QTemporaryDir pasta;
 
-  // The session as start-up leaves it: both folders set, the test password registered.
+  // The session as start-up leaves it: both folders set, the prompt installed, the test password registered.
   void preparaSessao(const QString& senha = senhaTeste) {
     QVERIFY(pasta.isValid());
     Session.Close();
@@ -23,16 +25,17 @@ struct TFixtureTabelas {
     QVERIFY(QDir(pasta.path()).mkpath(QStringLiteral("temp")));
     Session.setNetFileDir(pasta.path());
     Session.setPrivateDir(pasta.filePath(QStringLiteral("temp")));
+    Session.setProvedorSenha(pedeSenha);
     if (!senha.isEmpty())
       Session.AddPassword(senha);
   }
 
   void gravaFCP(const QList<TLinhaTabela>& linhas, const QString& senha = senhaTeste,
-                const QString& arquivo = QStringLiteral("TabFCPUFDest.db")) {
-    gravaTabelaAliquotas(pasta.filePath(arquivo), QStringLiteral("aliquotaFCP"), linhas, senha);
+                const QString& arquivo = tabelasAliquotas::arquivoFCP) {
+    gravaTabelaAliquotas(pasta.filePath(arquivo), tabelasAliquotas::campoFCP, linhas, senha);
   }
   void gravaICMS(const QList<TLinhaTabela>& linhas, const QString& senha = senhaTeste,
-                 const QString& arquivo = QStringLiteral("TabICMSUFDest.db")) {
-    gravaTabelaAliquotas(pasta.filePath(arquivo), QStringLiteral("aliquotaInterna"), linhas, senha);
+                 const QString& arquivo = tabelasAliquotas::arquivoICMS) {
+    gravaTabelaAliquotas(pasta.filePath(arquivo), tabelasAliquotas::campoInterna, linhas, senha);
   }
 };

@@ -21,9 +21,15 @@ public:
   // handle stays until fecha() so that its message can be read.
   int abreSomenteLeitura(const QString& arquivo);
   int abreMemoria();
+  // Opens or creates a file for writing (the table tool).
+  int abreEscrita(const QString& arquivo);
   // The key only takes effect on the first read: a wrong one shows as SQLITE_NOTADB there.
   int defineChave(const QByteArray& chave);
   void fecha();
+  // Closes and returns SQLite's answer (a statement still open makes it refuse).
+  int fechaVerificando();
+  // Runs statements that return no rows.
+  int executa(const QByteArray& sql);
 
   sqlite3* handle() const { return db_; }
   QString mensagemErro() const;
@@ -46,6 +52,7 @@ public:
   int indiceParametro(const QByteArray& nome) const { return sqlite3_bind_parameter_index(st_, nome.constData()); }
   int ligaTexto(int indice, const QString& valor); // indice is 1-based
   int ligaNulo(int indice) { return sqlite3_bind_null(st_, indice); }
+  int ligaReal(int indice, double valor) { return sqlite3_bind_double(st_, indice, valor); }
   int passo() { return sqlite3_step(st_); }
   // Ready to run again: the read ended and the bindings cleared.
   void reinicia() {

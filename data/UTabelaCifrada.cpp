@@ -1,33 +1,24 @@
 #include "UTabelaCifrada.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
-namespace {
+#include "USqlCipher.h"
+#include "UTabelasAliquotas.h"
 
-struct FechaBase {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct FinalizaInstrucao {
-  void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-};
-using TBase = std::unique_ptr<sqlite3, FechaBase>;
-using TInstrucao = std::unique_ptr<sqlite3_stmt, FinalizaInstrucao>;
+namespace {
 
 [[noreturn]] void falha(const QString& caminho, const QString& motivo) {
   throw EErroTabelas(QStringLiteral("Não foi possível gravar a tabela %1: %2").arg(caminho, motivo).toStdString());
 }
 
-[[noreturn]] void falhaBase(const QString& caminho, sqlite3* db) {
-  falha(caminho, QString::fromUtf8(db ? sqlite3_errmsg(db) : "sem memória"));
+[[noreturn]] void falhaBase(const QString& caminho, const TBaseSqlCipher& base) {
+  falha(caminho, base.handle() ? base.mensagemErro() : QStringLiteral("sem memória"));
 }
 
 QString identificador(const QString& nome) {
@@ -36,58 +27,52 @@ QString identificador(const QString& nome) {
   return QLatin1Char('"') + entre + QLatin1Char('"');
 }
 
-void executa(sqlite3* db, const QString& caminho, const QString& sql) {
-  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-    falhaBase(caminho, db);
+void executa(TBaseSqlCipher& base, const QString& caminho, const QString& sql) {
+  if (base.executa(sql.toUtf8()) != SQLITE_OK)
+    falhaBase(caminho, base);
 }
 
 // Without the cipher, a key is silently ignored and the table would be written in the clear.
-void exigeCifra(sqlite3* db, const QString& caminho) {
-  sqlite3_stmt* bruto = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &bruto, nullptr) != SQLITE_OK)
-    falhaBase(caminho, db);
-  TInstrucao st(bruto);
-  if (sqlite3_step(st.get()) != SQLITE_ROW || sqlite3_column_bytes(st.get(), 0) == 0)
+void exigeCifra(TBaseSqlCipher& base, const QString& caminho) {
+  TInstrucaoSqlCipher versao;
+  if (versao.prepara(base.handle(), "PRAGMA cipher_version") != SQLITE_OK)
+    falhaBase(caminho, base);
+  if (versao.passo() != SQLITE_ROW || versao.valorColuna(0).toString().isEmpty())
     falha(caminho, QStringLiteral("o motor de banco de dados não tem cifra"));
 }
 
 void escreveBase(const QString& arquivo, const QString& caminho, const QString& tabela, const QString& campoValor,
                  const QList<TLinhaTabela>& linhas, const QString& senha) {
-  sqlite3* bruto = nullptr;
-  const int rc =
-      sqlite3_open_v2(arquivo.toUtf8().constData(), &bruto, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  TBase db(bruto);
-  if (rc != SQLITE_OK)
-    falhaBase(caminho, db.get());
-  const QByteArray chave = senha.toUtf8();
-  if (sqlite3_key(db.get(), chave.constData(), int(chave.size())) != SQLITE_OK)
-    falhaBase(caminho, db.get());
-  exigeCifra(db.get(), caminho);
+  TBaseSqlCipher base;
+  if (base.abreEscrita(arquivo) != SQLITE_OK)
+    falhaBase(caminho, base);
+  if (base.defineChave(senha.toUtf8()) != SQLITE_OK)
+    falhaBase(caminho, base);
+  exigeCifra(base, caminho);
 
-  executa(db.get(), caminho,
-          QStringLiteral("CREATE TABLE %1 (\"UF\" TEXT, %2 NUMERIC)")
-              .arg(identificador(tabela), identificador(campoValor)));
-  executa(db.get(), caminho, QStringLiteral("BEGIN"));
-  sqlite3_stmt* insercao = nullptr;
-  const QByteArray sql = QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(identificador(tabela)).toUtf8();
-  if (sqlite3_prepare_v2(db.get(), sql.constData(), -1, &insercao, nullptr) != SQLITE_OK)
-    falhaBase(caminho, db.get());
-  TInstrucao st(insercao);
-  for (const TLinhaTabela& linha : linhas) {
-    const QByteArray uf = linha.uf.toUtf8();
-    // Binds are 1-based.
-    sqlite3_bind_text(st.get(), 1, uf.constData(), int(uf.size()), SQLITE_TRANSIENT);
-    if (linha.valor)
-      sqlite3_bind_double(st.get(), 2, *linha.valor);
-    else
-      sqlite3_bind_null(st.get(), 2);
-    if (sqlite3_step(st.get()) != SQLITE_DONE)
-      falhaBase(caminho, db.get());
-    sqlite3_reset(st.get());
+  executa(base, caminho,
+          QStringLiteral("CREATE TABLE %1 (%2 TEXT, %3 NUMERIC)")
+              .arg(identificador(tabela), identificador(tabelasAliquotas::campoUF), identificador(campoValor)));
+  executa(base, caminho, QStringLiteral("BEGIN"));
+  {
+    TInstrucaoSqlCipher insercao;
+    if (insercao.prepara(base.handle(),
+                         QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(identificador(tabela)).toUtf8()) !=
+        SQLITE_OK)
+      falhaBase(caminho, base);
+    for (const TLinhaTabela& linha : linhas) {
+      insercao.ligaTexto(1, linha.uf); // binds are 1-based
+      if (linha.valor)
+        insercao.ligaReal(2, *linha.valor);
+      else
+        insercao.ligaNulo(2);
+      if (insercao.passo() != SQLITE_DONE)
+        falhaBase(caminho, base);
+      insercao.reinicia();
+    }
   }
-  st.reset();
-  executa(db.get(), caminho, QStringLiteral("COMMIT"));
-  if (sqlite3_close(db.release()) != SQLITE_OK)
+  executa(base, caminho, QStringLiteral("COMMIT"));
+  if (base.fechaVerificando() != SQLITE_OK)
     falha(caminho, QStringLiteral("a base não pôde ser fechada"));
 }
 

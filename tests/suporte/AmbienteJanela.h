@@ -7,12 +7,10 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "AmbienteTeste.h"
 #include "UTabelaCifrada.h"
 
 class TfrmMain;
-
-// Thrown by the end-of-program seam, so that a test sees the program end without ending.
-struct TEncerrado {};
 
 struct TTabelasTeste {
   QList<TLinhaTabela> fcp;

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Checks the Debian package that scripts/empacota.sh built: the desktop entry, the AppStream metadata and the package
+# itself (lintian), then installs it, runs the installed program under a private X display, and removes it again.
+# Writes to /usr by design: run it as root on a machine (or container) that may be changed, as CI does.
+# Usage: testa-pacote.sh [package.deb]   (build-pacote/apuradorDifal_*.deb by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "testa-pacote: rode como root (instala e remove o pacote em /usr)" >&2
+  exit 1
+fi
+bash scripts/instala-dependencias.sh lintian desktop-file-utils appstream xclip dpkg-dev
+
+pacote=${1:-$(ls build-pacote/apuradorDifal_*.deb 2>/dev/null | head -n1)}
+[ -f "$pacote" ] || { echo "FALHA: sem pacote; rode scripts/empacota.sh antes" >&2; exit 1; }
+pacote=$(realpath "$pacote")
+nome=$(dpkg-deb -f "$pacote" Package)
+echo "== $pacote ($nome)"
+
+if dpkg-query -W -f='${Status}' "$nome" 2>/dev/null | grep -q "install ok installed"; then
+  echo "FALHA: $nome já está instalado; este teste instala e remove o pacote ele mesmo" >&2
+  exit 1
+fi
+
+# The package's own files, as they will lie in /usr.
+conteudo=$(mktemp -d)
+instalado=0
+remove_pacote() {
+  if [ "$instalado" -eq 1 ]; then
+    dpkg -r "$nome" >/dev/null 2>&1 || true
+  fi
+  rm -rf "$conteudo"
+}
+trap remove_pacote EXIT
+dpkg-deb -x "$pacote" "$conteudo"
+area=$(ls "$conteudo"/usr/share/applications/*.desktop)
+metadados=$(ls "$conteudo"/usr/share/metainfo/*.metainfo.xml)
+
+echo "== desktop-file-validate"
+desktop-file-validate "$area"
+echo "== appstreamcli validate --no-net"
+appstreamcli validate --no-net --explain "$metadados"
+echo "== lintian"
+# Errors and warnings fail; the overrides in the package say why each remaining one stands.
+lintian --fail-on error,warning --display-info "$pacote"
+
+echo "== dpkg -i"
+instalado=1
+dpkg -i "$pacote"
+[ -L /usr/bin/apuradorDifal ] || { echo "FALHA: /usr/bin/apuradorDifal não é um link" >&2; exit 1; }
+[ "$(realpath /usr/bin/apuradorDifal)" = /usr/lib/apuradorDifal/apuradorDifal ] ||
+  { echo "FALHA: /usr/bin/apuradorDifal aponta para $(realpath /usr/bin/apuradorDifal)" >&2; exit 1; }
+for tabela in TabFCPUFDest.db TabICMSUFDest.db; do
+  [ "$(stat -c %a /usr/lib/apuradorDifal/$tabela)" = 444 ] ||
+    { echo "FALHA: $tabela não está só para leitura" >&2; exit 1; }
+done
+
+echo "== o programa instalado, pelo comando do menu"
+comando=$(sed -n 's/^Exec=//p' "$area")
+classe=$(sed -n 's/^StartupWMClass=//p' "$area")
+APURADOR_COMANDO=$comando APURADOR_CLASSE=$classe bash tests/e2e/pacoteInstalado.sh
+
+echo "== dpkg -r"
+arquivos=$(dpkg -L "$nome" | grep '^/usr/' || true)
+dpkg -r "$nome"
+instalado=0
+restos=()
+while IFS= read -r caminho; do
+  # Folders shared with other packages (/usr/bin, /usr/share/...) stay; the package's own must go.
+  if [ -L "$caminho" ] || [ -f "$caminho" ]; then
+    restos+=("$caminho")
+  elif [ -d "$caminho" ] && [[ $caminho == *apuradorDifal* || $caminho == *apuradordifal* ]]; then
+    restos+=("$caminho")
+  fi
+done <<<"$arquivos"
+sobra=$(find /usr -iname '*apuradordifal*' 2>/dev/null || true)
+if [ ${#restos[@]} -gt 0 ] || [ -n "$sobra" ]; then
+  echo "FALHA: ficou em /usr depois de dpkg -r:" >&2
+  printf '  %s\n' "${restos[@]}" $sobra >&2
+  exit 1
+fi
+echo "OK: $pacote"
