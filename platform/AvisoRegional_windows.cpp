@@ -4,7 +4,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <cwchar>
 #include <windows.h>
@@ -19,9 +20,11 @@ public:
     if (msg->message != WM_SETTINGCHANGE || !msg->lParam ||
         std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"intl") != 0)
       return false;
-    // The broadcast reaches every top-level window of the process once: each of ours is told once.
-    if (QWidget* janela = QWidget::find(reinterpret_cast<WId>(msg->hwnd)); janela && janela->isWindow())
-      QCoreApplication::postEvent(janela, new QEvent(QEvent::LocaleChange));
+    // The broadcast reaches every top-level window of the process once: each of ours is told once (a widget's
+    // window hands the event on to its widget).
+    for (QWindow* janela : QGuiApplication::topLevelWindows())
+      if (janela->handle() && janela->winId() == reinterpret_cast<WId>(msg->hwnd))
+        QCoreApplication::postEvent(janela, new QEvent(QEvent::LocaleChange));
     return false; // Qt still sees the message
   }
 };

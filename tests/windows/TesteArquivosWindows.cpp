@@ -28,6 +28,23 @@ private slots:
     QVERIFY(QFileInfo(*pasta).isDir());
   }
 
+  void pastaDadosDeTeste() {
+    // The tests' own folder stands for the machine's, made when missing; a file in its way means no folder.
+    QTemporaryDir tmp;
+    const QString pasta = tmp.filePath(QStringLiteral("dados/comum"));
+    definePastaDadosAplicacoes(pasta);
+    QCOMPARE(pastaDadosAplicacoesSistema(false), std::optional<QString>(pasta));
+    QVERIFY(QFileInfo(pasta).isDir());
+    QFile arquivo(tmp.filePath(QStringLiteral("arquivo")));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    definePastaDadosAplicacoes(tmp.filePath(QStringLiteral("arquivo/dados")));
+    QCOMPARE(pastaDadosAplicacoesSistema(true), std::nullopt);
+    definePastaDadosAplicacoes({});
+    QCOMPARE(QDir(pastaDadosAplicacoesSistema(false).value_or(QString())).canonicalPath().toLower(),
+             QDir(qEnvironmentVariable("ProgramData")).canonicalPath().toLower());
+  }
+
   void raizEhODiscoC() { QCOMPARE(raizSistema(), QStringLiteral("C:/")); }
 
   void gravaELeNaPaginaAnsi_data() {
@@ -58,6 +75,21 @@ private slots:
     gravaTextoArquivo(caminho, texto);
     QCOMPARE(conteudo(caminho), bytes);
     QCOMPARE(leTextoArquivo(caminho), lido);
+  }
+
+  void acrescentaNaPaginaAnsi() {
+    if (GetACP() != 1252)
+      QSKIP("the expected bytes are those of code page 1252 (Western European)");
+    // Earlier lines kept byte for byte, breaks made CR LF, the new line in the code page with best-fit.
+    QTemporaryDir tmp;
+    const QString caminho = tmp.filePath(QStringLiteral("apuradorDifal.log"));
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("N\xE3o\nb\xC3\xA3");
+    arquivo.close();
+    acrescentaLinhaArquivo(caminho, QStringLiteral("ação Łódź"));
+    QCOMPARE(conteudo(caminho), QByteArray("N\xE3o\r\nb\xC3\xA3\r\na\xE7\xE3o L\xF3"
+                                           "dz\r\n"));
   }
 
   void regravaSubstituiInteiro() {
