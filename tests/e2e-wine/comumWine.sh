@@ -22,7 +22,8 @@ inicia_wine() { inicia_programa "$WINE_EXECUTA" "$(dirname "$1")" "$1"; }
 
 # What Ctrl+A, Ctrl+C copy from the focused control, through Wine's clipboard on X11.
 copia_foco() {
-  printf '' | xclip -selection clipboard
+  # xclip stays behind as the clipboard's owner until someone copies: not on CTest's output, which it would hold open.
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
   tecla ctrl+a ctrl+c
   espera 5 sh -c '[ -n "$(xclip -o -selection clipboard 2>/dev/null)" ]' || return 0
   xclip -o -selection clipboard
