@@ -1,4 +1,5 @@
 // The program's entry: one instance per desktop, the application's title, the main window and its event loop.
+#include "AvisoRegional.h"
 #include "Caixas.h"
 #include "ConfiguracoesRegionais.h"
 #include "Fontes.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
   // No command-line argument is read, not even the toolkit's own options: Qt sees the program's name only.
   int argcQt = argc > 0 ? 1 : 0;
   QApplication aplicacao(argcQt, argv);
+  instalaAvisoMudancaRegional();
   carregaTraducoesQt(); // without them the toolkit's texts stay in English, nothing more
   // An error that escapes start-up goes to the error box; the exit code stays 0 on every path.
   executaManipulador([&] {

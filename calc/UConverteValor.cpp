@@ -1,8 +1,8 @@
 // Reading a typed number: a fixed grammar, the separator as a parameter, never the C locale.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "UPrecisaoEstendida.h"
@@ -117,23 +117,16 @@ bool magnitudeEstendida(const TNumeroLido& numero, long double& magnitude) {
     return true;
   }
 
-  // Any other text: the library's correctly rounded reading of a plain "DDDe-NNN" (no sign, no
-  // separator, so the C locale plays no part).
+  // Any other text: the library's correctly rounded reading of a plain "DDDe-NNN". With no sign and no separator the
+  // C locale plays no part. Not from_chars: MinGW's reads long double to double precision only, which rounds some
+  // texts differently and refuses magnitudes beyond the double range.
   std::string canonico = digitos;
   canonico += 'e';
   canonico += std::to_string(escala);
-  long double lido = 0;
-  const auto r = std::from_chars(canonico.data(), canonico.data() + canonico.size(), lido);
-  if (r.ec == std::errc::result_out_of_range) {
-    // 0.D x 10^expoenteLider: too large, or so small that it is zero in double anyway.
-    const long long expoenteLider = escala + static_cast<long long>(digitos.size());
-    if (expoenteLider > 0) {
-      return false;
-    }
-    magnitude = 0;
-    return true;
-  }
-  if (r.ec != std::errc() || r.ptr != canonico.data() + canonico.size()) {
+  char* fim = nullptr;
+  const long double lido = std::strtold(canonico.c_str(), &fim);
+  // Beyond extended precision the reading is infinite; too small for it, zero or subnormal.
+  if (fim != canonico.c_str() + canonico.size() || std::isinf(lido)) {
     return false;
   }
   magnitude = lido;

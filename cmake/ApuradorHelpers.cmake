@@ -1,6 +1,8 @@
 # apurador_add_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABEL <label>] [TIMEOUT <s>] [ENV <VAR=value...>])
 # Every test runs offscreen, under pt_BR.UTF-8, with a private XDG_DATA_HOME below the build tree
 # (tests still make their own QTemporaryDir; this only keeps a stray write out of the real home).
+# Built for Windows, a test runs under Wine with the Windows platform plug-in (the only one a static Qt there has)
+# on the display scripts/testa-windows.sh starts; its windows take the focus, so such tests run one at a time.
 # The label is the library under test, by default the test's folder name: `ctest -L ui`.
 function(apurador_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
@@ -18,6 +20,14 @@ function(apurador_add_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(xdg ${CMAKE_BINARY_DIR}/test-xdg/${T_NAME})
   file(MAKE_DIRECTORY ${xdg})
+  if(WIN32)
+    set_tests_properties(${T_NAME} PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      LABELS ${T_LABEL}
+      RESOURCE_LOCK telaWine
+      ENVIRONMENT "LANG=pt_BR.UTF-8;LC_ALL=pt_BR.UTF-8;${T_ENV}")
+    return()
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS ${T_LABEL}
@@ -28,6 +38,9 @@ endfunction()
 # The layering, checked by the build: a file that includes a Widgets header, compiled with <library>'s usage
 # requirements, must fail for want of that header. (A test, not a target of the build, since it must fail.)
 function(apurador_add_layer_test biblioteca)
+  if(CMAKE_CROSSCOMPILING)
+    return() # the layering is the same in every build; the native one checks it
+  endif()
   set(alvo incluiWidgets_${biblioteca})
   add_library(${alvo} OBJECT EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/suporte/IncluiWidgets.cpp)
   target_link_libraries(${alvo} PRIVATE ${biblioteca})

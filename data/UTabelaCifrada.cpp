@@ -88,12 +88,15 @@ void gravaTabelaAliquotas(const QString& caminho, const QString& campoValor, con
     falha(caminho, QStringLiteral("a pasta não existe"));
 
   // Written beside the target under a fresh name and renamed over it: the table is either the old or the new one.
-  QTemporaryFile temporario(destino.absoluteDir().filePath(destino.fileName() + QStringLiteral(".XXXXXX")));
-  temporario.setAutoRemove(false);
-  if (!temporario.open())
-    falha(caminho, temporario.errorString());
-  const QString arquivoTemporario = temporario.fileName();
-  temporario.close();
+  QString arquivoTemporario;
+  {
+    // The object must go before the rename: its close() keeps the file open, and Windows renames no open file.
+    QTemporaryFile temporario(destino.absoluteDir().filePath(destino.fileName() + QStringLiteral(".XXXXXX")));
+    temporario.setAutoRemove(false);
+    if (!temporario.open())
+      falha(caminho, temporario.errorString());
+    arquivoTemporario = temporario.fileName();
+  }
   try {
     escreveBase(arquivoTemporario, caminho, tabela, campoValor, linhas, senha);
     QFile::setPermissions(arquivoTemporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

@@ -51,5 +51,8 @@ void gravaTextoArquivo(const QString& caminho, const QString& texto);
 // linha after them in the file's encoding (by its mark, else the system code page); written like gravaTextoArquivo.
 void acrescentaLinhaArquivo(const QString& caminho, const QString& linha);
 
+// Tests: the common application-data folder is pasta from now on (on Linux through XDG_DATA_HOME, as a user sets it);
+// an empty text puts back what the system gives.
+void definePastaDadosAplicacoes(const QString& pasta);
 // Tests: the path caminhoExecutavel (and so pastaExecutavel) answers from now on; an empty text restores the real one.
 void defineCaminhoExecutavel(const QString& caminho);

@@ -104,6 +104,25 @@ std::optional<QString> pastaDadosAplicacoesSistema(bool) {
   return pasta;
 }
 
+void definePastaDadosAplicacoes(const QString& pasta) {
+  // XDG_DATA_HOME as it was before the first test folder (nullopt inside: it was not set).
+  static std::optional<std::optional<QByteArray>> antes;
+  if (!pasta.isEmpty()) {
+    if (!antes)
+      antes = qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional<QByteArray>(qgetenv("XDG_DATA_HOME"))
+                                                         : std::nullopt;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(pasta));
+    return;
+  }
+  if (!antes)
+    return;
+  if (*antes)
+    qputenv("XDG_DATA_HOME", **antes);
+  else
+    qunsetenv("XDG_DATA_HOME");
+  antes.reset();
+}
+
 QString raizSistema() {
   return QStringLiteral("/");
 }

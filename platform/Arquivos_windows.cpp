@@ -13,7 +13,25 @@
 
 #include <shlobj.h>
 
+namespace {
+QString& pastaDadosDeTeste() {
+  static QString pasta;
+  return pasta;
+}
+} // namespace
+
+void definePastaDadosAplicacoes(const QString& pasta) {
+  pastaDadosDeTeste() = pasta;
+}
+
 std::optional<QString> pastaDadosAplicacoesSistema(bool criar) {
+  if (!pastaDadosDeTeste().isEmpty()) {
+    // A test's folder, made like the system's own when missing; a file in its way means no folder.
+    const QString pasta = QDir::cleanPath(pastaDadosDeTeste());
+    if (!QFileInfo(pasta).isDir() && !QDir().mkpath(pasta))
+      return std::nullopt;
+    return QFileInfo(pasta).isDir() ? std::optional<QString>(pasta) : std::nullopt;
+  }
   wchar_t caminho[MAX_PATH + 1] = {};
   const int csidl = CSIDL_COMMON_APPDATA | (criar ? CSIDL_FLAG_CREATE : 0);
   if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, caminho) != S_OK)

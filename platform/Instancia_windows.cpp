@@ -8,6 +8,9 @@ bool trazJanelaParaFrente(const QString& titulo) {
   HWND janela = FindWindowW(nullptr, reinterpret_cast<const wchar_t*>(titulo.utf16()));
   if (!janela)
     return false;
+  // A minimised window would come forward as a taskbar button only.
+  if (IsIconic(janela))
+    ShowWindow(janela, SW_RESTORE);
   SetForegroundWindow(janela);
   return true;
 }

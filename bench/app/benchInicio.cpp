@@ -45,11 +45,19 @@ struct TMedida {
   long picoKiB;
 };
 
+// The Windows build is timed the same way under Wine: APURADOR_BENCH_LANCADOR names the program that runs the others
+// (scripts/wine-executa.sh) and APURADOR_BENCH_PASTA the folder of the three .exe files (scripts/bench-windows.sh).
+std::string caminhoPrograma(const char* nome, const char* caminhoLinux) {
+  const char* pasta = std::getenv("APURADOR_BENCH_PASTA");
+  return pasta && *pasta ? std::string(pasta) + "/" + nome + ".exe" : std::string(caminhoLinux);
+}
+
 const TPrograma apurador{
-    "apuradorDifal", CAMINHO_APURADOR,
+    "apuradorDifal", caminhoPrograma("apuradorDifal", CAMINHO_APURADOR),
     "Cálculo de ICMS e outras informações em operações interestaduais para consumidor final não contribuinte"};
-const TPrograma janelaVazia{"janelaVazia", CAMINHO_JANELA_VAZIA, "Janela vazia"};
-const TPrograma janelaComTexto{"janelaComTexto", CAMINHO_JANELA_COM_TEXTO, "Janela com texto"};
+const TPrograma janelaVazia{"janelaVazia", caminhoPrograma("janelaVazia", CAMINHO_JANELA_VAZIA), "Janela vazia"};
+const TPrograma janelaComTexto{"janelaComTexto", caminhoPrograma("janelaComTexto", CAMINHO_JANELA_COM_TEXTO),
+                               "Janela com texto"};
 
 std::map<std::string, std::vector<TMedida>> amostras;
 
@@ -117,7 +125,9 @@ public:
   TMedida executa(const TPrograma& programa) {
     descartaEventos();
     const auto inicio = relogio::now();
-    const pid_t pid = inicia({programa.caminho}, ambiente_);
+    const char* lancador = std::getenv("APURADOR_BENCH_LANCADOR");
+    const pid_t pid =
+        lancador && *lancador ? inicia({lancador, programa.caminho}, ambiente_) : inicia({programa.caminho}, ambiente_);
     const xcb_window_t janela = esperaMapa(programa.titulo, pid);
     const double segundos = std::chrono::duration<double>(relogio::now() - inicio).count();
     fecha(janela);

@@ -4,13 +4,19 @@
 
 #include <clocale>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 namespace {
 
 class TAmbienteLocale : public testing::Environment {
 public:
-  void SetUp() override { std::setlocale(LC_ALL, "pt_BR.UTF-8"); }
+  // The first name the C library knows: glibc's, then the Windows C runtime's.
+  void SetUp() override {
+    for (const char* nome : {"pt_BR.UTF-8", "pt-BR", "Portuguese_Brazil.1252"})
+      if (std::setlocale(LC_ALL, nome))
+        return;
+  }
 };
 
 const testing::Environment* const ambiente = testing::AddGlobalTestEnvironment(new TAmbienteLocale);

@@ -49,9 +49,13 @@ const TCasoAceito aceitos[] = {
     {"000000000000000000000000000000012,5", 12.5},
     {"12,50000000000000000000000000000000", 12.5},
     {"1e0000000000000000000000000000002", 100},
+    // Rounded once to extended precision, then to double: read straight to double it is one unit lower.
+    {"3662644648936835614805449446,17187777601", 0x1.7ab56588abeb6p+91},
 };
 
 const std::string recusados[] = {
+    // Read straight to double it is the largest double; rounded first to extended precision it is beyond the range.
+    "1,7976931348623158079e308",
     "12.5",     // the other separator
     "1.234,56", // thousands separator
     "",         // empty

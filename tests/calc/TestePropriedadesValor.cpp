@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -40,11 +41,33 @@ double valorAleatorio(std::mt19937_64& gerador) {
   }
 }
 
-// Reference readings of a text written with a point.
-template <typename T> T lidoPelaBiblioteca(const std::string& texto) {
-  T valor = 0;
+// The text as digits and a power of ten, without the point ("-12.5e3" becomes "-125e2"), so that strtold reads it
+// whatever the C locale's separator (these tests run under pt_BR).
+std::string semPonto(const std::string& texto) {
+  const auto e = texto.find_first_of("eE");
+  std::string mantissa = texto.substr(0, e);
+  long long expoente = e == std::string::npos ? 0 : std::stoll(texto.substr(e + 1));
+  if (const auto ponto = mantissa.find('.'); ponto != std::string::npos) {
+    expoente -= static_cast<long long>(mantissa.size() - ponto - 1);
+    mantissa.erase(ponto, 1);
+  }
+  return mantissa + "e" + std::to_string(expoente);
+}
+
+// Reference readings of a text written with a point. Extended precision through strtold, not from_chars: MinGW's
+// from_chars reads long double to double precision only.
+double lidoEmDouble(const std::string& texto) {
+  double valor = 0;
   const auto r = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
   EXPECT_EQ(r.ec, std::errc()) << texto;
+  return valor;
+}
+
+long double lidoEmEstendido(const std::string& texto) {
+  const std::string digitos = semPonto(texto);
+  char* fim = nullptr;
+  const long double valor = std::strtold(digitos.c_str(), &fim);
+  EXPECT_EQ(fim, digitos.c_str() + digitos.size()) << texto;
   return valor;
 }
 
@@ -87,10 +110,10 @@ TEST_P(PropriedadesValor, textoLidoDeVoltaEhOValorMostrado) {
     ASSERT_NO_THROW(lido = converteValor(texto, s)) << texto;
     // Read in extended precision, then rounded to double, as the conversion rule says.
     const std::string comPonto = s == ',' ? comSeparador(texto, '.') : texto;
-    ASSERT_EQ(lido, static_cast<double>(lidoPelaBiblioteca<long double>(comPonto))) << texto;
+    ASSERT_EQ(lido, static_cast<double>(lidoEmEstendido(comPonto))) << texto;
     if (!qualquerDouble) {
       // Two decimals and eight digits lie too far from a double midpoint for the two roundings to differ.
-      ASSERT_EQ(lido, lidoPelaBiblioteca<double>(comPonto)) << texto;
+      ASSERT_EQ(lido, lidoEmDouble(comPonto)) << texto;
       ASSERT_LE(std::fabs(lido - valor), 0.005 + 1e-9) << valor << " shown as " << texto;
     }
     // The sign and the separator change nothing else.
@@ -126,9 +149,8 @@ TEST_P(PropriedadesValor, leituraExataConcordaComABiblioteca) {
     }
     const std::string texto = (negativo ? "-" : "") + numero + (decimais.empty() ? "" : s + decimais) + expoente;
     const std::string paraBiblioteca = numero + (decimais.empty() ? "" : "." + decimais) + expoente;
-    long double referencia = 0;
-    const auto r = std::from_chars(paraBiblioteca.data(), paraBiblioteca.data() + paraBiblioteca.size(), referencia);
-    ASSERT_EQ(r.ec, std::errc()) << paraBiblioteca;
+    const long double referencia = lidoEmEstendido(paraBiblioteca);
+    ASSERT_FALSE(HasFailure()) << paraBiblioteca;
     const double esperado = static_cast<double>(negativo ? -referencia : referencia);
     if (std::isinf(esperado)) {
       ASSERT_THROW(converteValor(texto, s), EConvertError) << texto;

@@ -21,12 +21,10 @@ TConfiguracoesRegionais configuracoesPtBR() {
 }
 
 TAmbienteTeste::TAmbienteTeste()
-    : dadosAntes_(qgetenv("XDG_DATA_HOME")), runtimeAntes_(qgetenv("XDG_RUNTIME_DIR")),
-      tinhaDados_(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
-      tinhaRuntime_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    : runtimeAntes_(qgetenv("XDG_RUNTIME_DIR")), tinhaRuntime_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
   for (const QString& pasta : {dados, programa, raiz})
     QDir().mkpath(pasta);
-  qputenv("XDG_DATA_HOME", QFile::encodeName(dados));
+  definePastaDadosAplicacoes(dados);
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(tmp.path()));
   defineCaminhoExecutavel(QDir(programa).filePath(QStringLiteral("apuradorDifal")));
   defineRaizArquivoRedeFixo(raiz);
@@ -46,13 +44,13 @@ TAmbienteTeste::~TAmbienteTeste() {
   caixasDeTeste::limpa(); // the recorder stays on: no test may meet a real box
   defineRaizArquivoRedeFixo({});
   defineCaminhoExecutavel({});
+  definePastaDadosAplicacoes({});
   const auto restaura = [](const char* nome, bool tinha, const QByteArray& valor) {
     if (tinha)
       qputenv(nome, valor);
     else
       qunsetenv(nome);
   };
-  restaura("XDG_DATA_HOME", tinhaDados_, dadosAntes_);
   restaura("XDG_RUNTIME_DIR", tinhaRuntime_, runtimeAntes_);
 }
 
@@ -61,5 +59,5 @@ void TAmbienteTeste::defineAgora(const QDateTime& agora) {
 }
 
 void TAmbienteTeste::defineDados(const QString& pasta) {
-  qputenv("XDG_DATA_HOME", QFile::encodeName(pasta));
+  definePastaDadosAplicacoes(pasta);
 }

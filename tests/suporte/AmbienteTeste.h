@@ -1,6 +1,7 @@
-// Every seam a test may need, set when the object is made and restored when it goes: XDG data and runtime folders,
-// the executable's path and the root of the fixed control file in a private temporary folder; the clock fixed; the
-// boxes recorded; the program's end thrown as TEncerrado; addresses recorded instead of opened; pt_BR settings.
+// Every seam a test may need, set when the object is made and restored when it goes: the application-data folder
+// (XDG_DATA_HOME on Linux), the XDG runtime folder, the executable's path and the root of the fixed control file in a
+// private temporary folder; the clock fixed; the boxes recorded; the program's end thrown as TEncerrado; addresses
+// recorded instead of opened; pt_BR settings.
 #pragma once
 
 #include <QByteArray>
@@ -26,18 +27,16 @@ public:
 
   // The clock answers this from now on.
   void defineAgora(const QDateTime& agora);
-  // XDG_DATA_HOME points here from now on (restored at the end like the rest).
+  // The application-data folder is this from now on (restored at the end like the rest).
   void defineDados(const QString& pasta);
 
   QTemporaryDir tmp;
-  const QString dados = tmp.filePath(QStringLiteral("dados"));       // XDG_DATA_HOME
+  const QString dados = tmp.filePath(QStringLiteral("dados"));       // the application-data folder
   const QString programa = tmp.filePath(QStringLiteral("programa")); // the executable's folder
   const QString raiz = tmp.filePath(QStringLiteral("raiz"));         // where the fixed control file is looked for
   QStringList enderecosAbertos;
 
 private:
-  QByteArray dadosAntes_;
   QByteArray runtimeAntes_;
-  bool tinhaDados_ = false;
   bool tinhaRuntime_ = false;
 };

@@ -1015,7 +1015,7 @@ void TesteJanelaPrincipal::tabelaAusente() {
   QFETCH(QString, ausente);
   QFETCH(bool, comPastaDaAplicacao);
   QTemporaryDir xdg;
-  qputenv("XDG_DATA_HOME", QFile::encodeName(xdg.path()));
+  ambiente_->defineDados(xdg.path());
   const auto restaura = qScopeGuard([this] { ambiente_->defineDados(ambiente_->dados); });
   if (comPastaDaAplicacao)
     QVERIFY(QDir().mkpath(pastaApp()));
@@ -1048,7 +1048,7 @@ void TesteJanelaPrincipal::erroNaCriacaoAbreAJanela() {
   QTemporaryDir xdg;
   const QString arquivo = QDir(xdg.path()).filePath(QStringLiteral("nao-e-pasta"));
   QFile(arquivo).open(QIODevice::WriteOnly);
-  qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo));
+  ambiente_->defineDados(arquivo);
   const auto restaura = qScopeGuard([this] { ambiente_->defineDados(ambiente_->dados); });
   QVERIFY(abreJanela());
   QCOMPARE(caixasVistas(), QStringList{caixaErro(QStringLiteral("Erro ao solicitar a pasta."))});

@@ -100,7 +100,7 @@ private slots:
 
   void pastaDeDadosImpossivelFalha() {
     QVERIFY(gravaBytes(ambiente_->tmp.filePath("arquivo"), "x"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(ambiente_->tmp.filePath("arquivo/dados")));
+    ambiente_->defineDados(ambiente_->tmp.filePath("arquivo/dados"));
     QVERIFY(!gravaLog(mensagem));
     QVERIFY(!QFileInfo::exists(ambiente_->tmp.filePath("arquivo/dados")));
     QVERIFY(caixasDeTeste::vistas().isEmpty());

@@ -45,7 +45,7 @@ private slots:
     QFETCH(int, rotina);
     QVERIFY(gravaBytes(ambiente_->tmp.filePath("arquivo"), "x"));
     if (rotina != 3)
-      qputenv("XDG_DATA_HOME", QFile::encodeName(ambiente_->tmp.filePath("arquivo/dados")));
+      ambiente_->defineDados(ambiente_->tmp.filePath("arquivo/dados"));
     try {
       switch (rotina) {
       case 0:

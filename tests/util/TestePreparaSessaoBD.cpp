@@ -166,7 +166,7 @@ private slots:
   void pastaDeDadosIndisponivelNaoTocaEmNada() {
     QVERIFY(gravaBytes(exe_ + "/PDOXUSRS.LCK", "velho"));
     QVERIFY(gravaBytes(ambiente_->tmp.filePath("arquivo"), "x"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(ambiente_->tmp.filePath("arquivo/dados")));
+    ambiente_->defineDados(ambiente_->tmp.filePath("arquivo/dados"));
     QVERIFY_THROWS_EXCEPTION(EErroPasta, (void)preparaSessaoBD());
     QVERIFY(QFileInfo::exists(exe_ + "/PDOXUSRS.LCK"));
     QVERIFY(Session.NetFileDir().isEmpty());

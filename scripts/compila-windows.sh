@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the Windows program into build-windows/: apuradorDifal.exe (one static file), its two tables beside it in
+# bin/, the tests, and the release zip. The first run builds the toolchain (scripts/prepara-windows.sh, cached).
+# Extra arguments go to the Windows configure step (e.g. -DAPURADOR_SENHA_TABELAS=...).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/pacotes.sh
+# GoogleTest's sources, built for Windows with the core's tests.
+instala_pacotes googletest
+raiz_windows=$(bash scripts/prepara-windows.sh | tail -n1)
+
+lancador=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD
+  lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
+# The table tool runs on this machine: it comes from the Linux build (configured here when missing).
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lancador[@]}" >/dev/null
+fi
+cmake --build build --target geraTabelasAliquotas
+
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DAPURADOR_RAIZ_WINDOWS="$raiz_windows" \
+  -DCMAKE_PREFIX_PATH="$raiz_windows/qt" -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DAPURADOR_GERA_TABELAS_HOST="$PWD/build/bin/geraTabelasAliquotas" \
+  "${lancador[@]}" "$@" >/dev/null
+cmake --build build-windows
+cmake --build build-windows --target pacoteWindows

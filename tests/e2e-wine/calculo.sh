@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The worked example in the Windows program: the window shows with the application title and the focus on the sender
+# list; SP, BA, freight 50, products 1000 and Enter fill every result with the shipped rates (BA: internal 20.5%,
+# no FCP; from 2019 on the destination takes the whole difference); Esc then shows the reminder, Enter on it ends
+# the program with 0. With APURADOR_CAPTURA set, the window after the calculation is kept there as a picture.
+source "$(dirname "$0")/comumWine.sh"
+instala_programa_wine "$TMP_E2E/prog" TabFCPUFDest.db TabICMSUFDest.db
+
+inicia_wine "$TMP_E2E/prog/apuradorDifal.exe"
+janela=$(espera_janela "$TITULO_APP" 30)
+[ "$(tamanho_cliente "$janela")" = 625x548 ] || falha "tamanho da janela principal: $(tamanho_cliente "$janela")"
+espera_ativa "$janela" 10 || falha "a janela principal não ficou ativa"
+[ -d "$PASTA_APP_WINE/temp" ] || falha "a pasta temporária não foi feita em $PASTA_APP_WINE"
+
+xdotool mousemove 0 0
+# Typed straight away, SP lands in the sender list only if it has the focus.
+tecla S P Tab B A Tab
+xdotool type --delay 60 50
+tecla Tab
+xdotool type --delay 60 1000
+tecla Return
+[ "$(quantas_visiveis "$TITULO_APP")" -eq 1 ] || falha "uma caixa apareceu no cálculo"
+
+# Each result field, clicked and copied: name, centre of the field in the client area, expected text.
+resultados=(
+  "edtVlTotalNFe 474 114 R\$ 1050,00"
+  "edtVBC 100 157 R\$ 1000,00"
+  "edtFCPUFDest 100 213 0,00%"
+  "edtAliqInternaUFDest 100 256 20,50%"
+  "edtValorICMSFCPUFDest 100 385 R\$ 0,00"
+  "edtValorICMSPartilhaUFDest 100 428 R\$ 135,00"
+  "edtValorICMSPartilhaUFRemetente 100 483 R\$ 0,00"
+)
+for linha in "${resultados[@]}"; do
+  read -r nome x y esperado <<<"$linha"
+  obtido=""
+  fim=$((SECONDS + 10))
+  while [ "$obtido" != "$esperado" ] && ((SECONDS < fim)); do
+    clica "$janela" "$x" "$y"
+    obtido=$(copia_foco)
+  done
+  [ "$obtido" = "$esperado" ] || falha "$nome mostra \"$obtido\", esperava \"$esperado\""
+done
+
+if [ -n "${APURADOR_CAPTURA:-}" ]; then
+  moldura=$(xwininfo -tree -id "$janela" | awk '/Parent window id:/ {print $4}')
+  clica "$janela" 20 530 # the focus off the fields, onto the window's background
+  sleep 0.5
+  import -window "$moldura" "$APURADOR_CAPTURA"
+fi
+
+tecla Escape
+lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
+espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
+tecla Return
+espera_fim_zero "$PID_APP" 15
+echo OK
