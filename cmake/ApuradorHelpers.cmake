@@ -21,6 +21,9 @@ function(apurador_add_test)
   set(xdg ${CMAKE_BINARY_DIR}/test-xdg/${T_NAME})
   file(MAKE_DIRECTORY ${xdg})
   if(WIN32)
+    if(NOT GTest::gtest_main IN_LIST T_LIBS)
+      list(APPEND T_ENV APURADOR_SAIDA_QTEST=1) # a Qt test: see scripts/wine-executa.sh
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES
       TIMEOUT ${T_TIMEOUT}
       LABELS ${T_LABEL}

@@ -5,4 +5,14 @@
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX não definido: rode os testes do Windows com scripts/testa-windows.sh}"
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
-exec /usr/lib/wine/wine64 "$@"
+if [ -z "${APURADOR_SAIDA_QTEST:-}" ]; then
+  exec /usr/lib/wine/wine64 "$@"
+fi
+# A Qt test on Windows sends its report to the debugger unless it goes to a file: the report is written to a file of
+# our own and shown once the test ends, whatever its result.
+relatorio=$(mktemp "${TMPDIR:-/tmp}/relatorioQTest.XXXXXX")
+trap 'rm -f "$relatorio"' EXIT
+codigo=0
+/usr/lib/wine/wine64 "$@" -o "Z:$relatorio,txt" || codigo=$?
+cat "$relatorio"
+exit "$codigo"
