@@ -49,11 +49,14 @@ espera 20 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'win
 # for every test (about 10 s), declining Wine's offers to install its browser and .NET.
 WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot -i >"$pasta/wineboot.log" 2>&1
 /usr/lib/wine/wineserver -w
-# Debian's Wine, run as wine64 alone, does not find its own fonts (it looks for them beside its data folder under a
-# mixed-separator path), so the prefix has no Tahoma and the window falls back to a serif font. A Windows machine
+/usr/lib/wine/wineserver -p
+# Debian's Wine, run as wine64 alone, does not find its own fonts (it looks for them in /usr/share/wine/../fonts,
+# written with mixed separators, which it cannot open), so the prefix has no Tahoma and the window falls back to a serif font. A Windows machine
 # has Tahoma in its Fonts folder: Wine's own copies are put there.
 ln -s /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-/usr/lib/wine/wineserver -p
+# Arial is Windows' own too; Wine has none, and Liberation Sans has the same metrics (as fontconfig gives on Linux).
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f \
+  >>"$pasta/wineboot.log" 2>&1
 # Wine's background processes (services, the desktop) start with the first program and live on with the server;
 # started by a test, they would keep CTest's output pipe open and the test would never end. Started here instead.
 /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1

@@ -10,7 +10,12 @@ namespace {
 // The frame as the system reports it now (a widget's own frame geometry is only brought up to date when it moves).
 QMargins moldura(const QWidget* janela) {
   const QWindow* nativa = janela->windowHandle();
-  return nativa ? nativa->frameMargins() : QMargins();
+  if (!nativa)
+    return QMargins();
+  // Under Wine a window that the X window manager frames reports its thin sides as -1 pixel: no side at all.
+  const auto lado = [](int medida) { return medida < 0 && medida >= -2 ? 0 : medida; };
+  const QMargins m = nativa->frameMargins();
+  return QMargins(lado(m.left()), lado(m.top()), lado(m.right()), lado(m.bottom()));
 }
 
 // While the window manager frames a window the system may report passing nonsense (negative sides): only a frame

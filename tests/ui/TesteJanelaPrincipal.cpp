@@ -272,7 +272,10 @@ void TesteJanelaPrincipal::janela() {
   QCOMPARE(janela_->font().pointSizeF(), 8.25);
   QCOMPARE(QFontInfo(janela_->font()).family(), QStringLiteral("Tahoma"));
   const QFont marca = controle<QLabel>("Label10")->font();
-  QCOMPARE(QFontInfo(marca).family(), QStringLiteral("Liberation Sans")); // what Arial resolves to here
+  // Arial itself, or what fontconfig gives for it on Linux; anything else is a fallback of another shape
+  const QString familiaMarca = QFontInfo(marca).family();
+  QVERIFY2(familiaMarca == QStringLiteral("Arial") || familiaMarca == QStringLiteral("Liberation Sans"),
+           qPrintable(familiaMarca));
   QVERIFY(marca.bold() && marca.italic());
   QCOMPARE(marca.pointSizeF(), 21.0);
   for (int tamanho : {16, 32, 48, 64})

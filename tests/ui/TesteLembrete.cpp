@@ -170,8 +170,13 @@ void TesteLembrete::centradoNaTela() {
   QVERIFY(QTest::qWaitForWindowExposed(dialogo));
   const QPoint centroTela = dialogo->screen()->geometry().center();
   const QPoint centro = dialogo->frameGeometry().center();
+  const auto texto = [](const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+  };
   QVERIFY2((centro - centroTela).manhattanLength() <= 4,
-           qPrintable(QStringLiteral("centro %1,%2").arg(centro.x()).arg(centro.y())));
+           qPrintable(QStringLiteral("moldura %1; área %2; cliente %3")
+                          .arg(texto(dialogo->frameGeometry()), texto(dialogo->screen()->availableGeometry()),
+                               texto(dialogo->geometry()))));
   dialogo->close();
 }
 
