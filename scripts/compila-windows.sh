@@ -9,11 +9,8 @@ source scripts/pacotes.sh
 instala_pacotes googletest
 raiz_windows=$(bash scripts/prepara-windows.sh | tail -n1)
 
-lancador=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=$PWD
-  lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/lancador.sh
+define_lancador "$PWD"
 
 # The table tool runs on this machine: it comes from the Linux build (configured here when missing).
 if [ ! -f build/build.ninja ]; then
@@ -25,7 +22,7 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DAPURADOR_RAIZ_WINDOWS="$raiz_windows" \
   -DCMAKE_PREFIX_PATH="$raiz_windows/qt" -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DAPURADOR_GERA_TABELAS_HOST="$PWD/build/bin/geraTabelasAliquotas" \
+  -DAPURADOR_GERA_TABELAS_HOST="$PWD/build/bin/geraTabelasAliquotas" -DAPURADOR_WERROR=ON \
   "${lancador[@]}" "$@" >/dev/null
 cmake --build build-windows
 cmake --build build-windows --target pacoteWindows

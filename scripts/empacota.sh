@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
 pasta=build-pacote
+source scripts/lancador.sh
 
 bash scripts/instala-dependencias.sh dpkg-dev file gzip
 
@@ -37,11 +38,7 @@ senha=
 
 # Debian's hardening flags; -O2 as Debian builds (GCC 12 at -O3 reports a false string-copy overlap).
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-lancador=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=$raiz
-  lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+define_lancador "$raiz"
 cmake -S . -B "$pasta" -G Ninja "${opcoes_senha[@]}" "${lancador[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
   -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \

@@ -4,11 +4,8 @@
 # scripts/lsan-supressoes.txt, each with its reason; our own code must have none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lancador=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=$PWD
-  lancador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/lancador.sh
+define_lancador "$PWD"
 sanitizadores="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAPURADOR_WERROR=ON -DAPURADOR_BENCH=OFF -DAPURADOR_FATOR_TIMEOUT=4 \
   -DCMAKE_CXX_FLAGS="$sanitizadores" -DCMAKE_EXE_LINKER_FLAGS="$sanitizadores" "${lancador[@]}" >/dev/null
