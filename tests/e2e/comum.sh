@@ -189,6 +189,17 @@ confirma_caixa_e_fim() {
   espera_fim_zero "$PID_APP" 10
 }
 
+# Esc has been pressed: waits for the reminder to show and become active and checks that it names the state $1.
+# Leaves the reminder's window in $lembrete and its picture in "$TMP_E2E/lembrete.png".
+confere_lembrete() {
+  local uf
+  lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
+  espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
+  import -window "$lembrete" "$TMP_E2E/lembrete.png"
+  uf=$(QT_QPA_PLATFORM=offscreen "$AUXILIAR" uf-do-lembrete "$TMP_E2E/lembrete.png")
+  [ "$uf" = "$1" ] || falha "o lembrete mostra \"$uf\", esperava $1"
+}
+
 # Waits up to $3 seconds until the picture of window $1 differs from the capture $2 in more than 1000 pixels (a
 # calculation fills about that many with its results); the last capture is left in "$2.depois.png".
 espera_mudanca() {

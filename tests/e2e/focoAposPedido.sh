@@ -100,11 +100,7 @@ case "$caso" in
 esac
 
 # Esc leaves: the reminder names BA, and the program ends.
-lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
-espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
-import -window "$lembrete" "$TMP_E2E/lembrete.png"
-uf=$(QT_QPA_PLATFORM=offscreen "$AUXILIAR" uf-do-lembrete "$TMP_E2E/lembrete.png")
-[ "$uf" = BA ] || falha "o lembrete mostra \"$uf\", esperava BA"
+confere_lembrete BA
 tecla Return
 espera_fim_zero "$PID_APP" 10
 [ "$(mapeamentos_vistos)" -eq 1 ] || falha "esperava só o lembrete, janelas mostradas: $(mapeamentos_vistos)"

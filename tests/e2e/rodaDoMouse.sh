@@ -58,11 +58,7 @@ import -window "$janela" "$TMP_E2E/antes.png"
 tecla BackSpace BackSpace Return
 espera_mudanca "$janela" "$TMP_E2E/antes.png" 30 || falha "a janela não mudou com o cálculo"
 tecla Escape
-lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
-espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
-import -window "$lembrete" "$TMP_E2E/lembrete.png"
-uf=$(QT_QPA_PLATFORM=offscreen "$AUXILIAR" uf-do-lembrete "$TMP_E2E/lembrete.png")
-[ "$uf" = BA ] || falha "o lembrete mostra \"$uf\", esperava BA"
+confere_lembrete BA
 tecla Return
 espera_fim_zero "$PID_APP" 10
 echo OK

@@ -30,12 +30,8 @@ case "$caso" in
     tecla B A
     vigia_mapeamentos
     tecla Escape
-    lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
+    confere_lembrete BA
     [ "$(tamanho_cliente "$lembrete")" = 585x56 ] || falha "tamanho do lembrete: $(tamanho_cliente "$lembrete")"
-    espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
-    import -window "$lembrete" "$TMP_E2E/lembrete.png"
-    uf=$(QT_QPA_PLATFORM=offscreen "$AUXILIAR" uf-do-lembrete "$TMP_E2E/lembrete.png")
-    [ "$uf" = BA ] || falha "o lembrete mostra \"$uf\", esperava BA"
     tecla Escape
     sleep 0.5
     janela_visivel "$lembrete" || falha "Esc fechou o lembrete"
@@ -56,11 +52,7 @@ case "$caso" in
     [ "$(quantas_visiveis "$TITULO_APP")" -eq 1 ] || falha "uma caixa apareceu no cálculo"
     vigia_mapeamentos
     tecla Escape
-    lembrete=$(espera_janela "$TITULO_LEMBRETE" 10)
-    espera_ativa "$lembrete" 10 || falha "o lembrete não ficou ativo"
-    import -window "$lembrete" "$TMP_E2E/lembrete.png"
-    uf=$(QT_QPA_PLATFORM=offscreen "$AUXILIAR" uf-do-lembrete "$TMP_E2E/lembrete.png")
-    [ "$uf" = BA ] || falha "o lembrete mostra \"$uf\", esperava BA"
+    confere_lembrete BA
     tecla Return
     espera_fim_zero "$PID_APP" 10
     [ "$(mapeamentos_vistos)" -eq 1 ] || falha "esperava só o lembrete, janelas mostradas: $(mapeamentos_vistos)"
