@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/pacotes.sh
 # GoogleTest's sources, built for Windows with the core's tests.
-instala_pacotes googletest
+instala_pacotes "${pacotes_compila_windows[@]}"
 raiz_windows=$(bash scripts/prepara-windows.sh | tail -n1)
 
 source scripts/lancador.sh

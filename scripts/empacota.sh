@@ -10,7 +10,8 @@ raiz=$PWD
 pasta=build-pacote
 source scripts/lancador.sh
 
-bash scripts/instala-dependencias.sh dpkg-dev file gzip
+source scripts/pacotes.sh
+bash scripts/instala-dependencias.sh "${pacotes_empacotamento[@]}"
 
 senha=${APURADOR_SENHA_TABELAS:-}
 unset APURADOR_SENHA_TABELAS

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/pacotes.sh
-instala_pacotes wine64 xvfb xauth openbox xdotool x11-utils xclip imagemagick
+instala_pacotes "${pacotes_testa_windows[@]}"
 [ -f build-windows/CTestTestfile.cmake ] || { echo "build-windows/ não existe: rode scripts/compila-windows.sh" >&2; exit 1; }
 
 pasta=$(mktemp -d "${TMPDIR:-/tmp}/apuradorWine.XXXXXX")
