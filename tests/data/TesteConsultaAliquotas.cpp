@@ -1,6 +1,7 @@
 // The rate lookup against real encrypted tables: outcomes, messages, the query's lifetime, passwords, connections.
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -155,6 +156,29 @@ private slots:
     QCOMPARE(r.aliquotaFCP, 2.0);
     QCOMPARE(r.aliquotaInterna, 20.0);
     QVERIFY(caixasDeTeste::vistas().isEmpty());
+  }
+
+  // The prompt and the engine's message name the file as it is on disk (with the system's separators), not as the
+  // statement spells the table: on a file system that ignores letter case both spellings open the file.
+  void arquivoNomeadoComoNoDisco_data() { nomeDoArquivoEmOutraCaixa_data(); }
+
+  void arquivoNomeadoComoNoDisco() {
+    QFETCH(QString, arquivoFCP);
+    QFETCH(QString, arquivoICMS);
+    f->gravaFCP({{"RJ", 2}}, senhaTeste, arquivoFCP);
+    f->gravaICMS({{"RJ", 20}}, senhaTeste, arquivoICMS);
+    f->preparaSessao(QStringLiteral("errada00"));
+    caixasDeTeste::enfileiraSenha(std::nullopt);
+    QObject dono;
+    try {
+      consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+      QFAIL("a senha errada foi aceita");
+    } catch (const EDBEngineError& erro) {
+      QCOMPARE(erro.codigo(), codigoSenhaInvalida);
+      QCOMPARE(erro.linhas().value(1),
+               QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(QDir(f->pasta.path()).filePath(arquivoFCP)));
+    }
+    QCOMPARE(caixasDeTeste::vistas(), (QList<TCaixaVista>{{TTipoCaixa::senha, arquivoFCP}}));
   }
 
   void tabelaRemovida_data() {
