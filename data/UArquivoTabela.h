@@ -5,6 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-// The files of pasta that nomeTabela names: the exact name alone when it is a file; otherwise every file whose name
-// matches in any letter case (none, one, or more than one on a case-sensitive file system).
+// The files of pasta that nomeTabela names, spelled as on disk: the exact name alone when a file has it; otherwise
+// every file whose name matches in any letter case (none, one, or more than one on a case-sensitive file system).
 QStringList arquivosDaTabela(const QString& pasta, const QString& nomeTabela);

@@ -37,6 +37,10 @@ struct TIdentidadeArquivo {
 };
 // nullopt when the file cannot be examined (gone, no permission).
 std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho);
+// Whether another program may delete a file, or rename another file over it, while this program holds it open as the
+// table engine does: yes on Linux; no on Windows, where SQLite opens its files without sharing their deletion (the
+// other program is told the file is in use, and the file stays as it was).
+bool permiteApagarArquivoAberto();
 bool pastaExiste(const QString& caminho);
 bool criaPastaComPais(const QString& caminho);
 bool apagaArquivo(const QString& caminho);

@@ -123,6 +123,10 @@ void definePastaDadosAplicacoes(const QString& pasta) {
   antes.reset();
 }
 
+bool permiteApagarArquivoAberto() {
+  return true;
+}
+
 QString raizSistema() {
   return QStringLiteral("/");
 }

@@ -39,6 +39,10 @@ std::optional<QString> pastaDadosAplicacoesSistema(bool criar) {
   return QString::fromWCharArray(caminho);
 }
 
+bool permiteApagarArquivoAberto() {
+  return false;
+}
+
 QString raizSistema() {
   return QStringLiteral("C:/");
 }

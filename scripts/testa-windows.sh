@@ -62,10 +62,8 @@ ln -s /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
 
 # Open work: these still fail under Wine and are left out, by name, until fixed.
-# - testeConsultaAliquotas, testeMotorTabelas: on Windows an open table cannot be deleted, and the engine's messages
-#   name the file with back slashes and the table's own case; the tests expect the Linux forms.
 # - e2eWine_calculo: keys typed right after the lists change can be lost; an editable field cannot be read back
 #   through the clipboard to wait for them.
 # - e2eWine_segundaInstancia: the minimised first window is not seen restored under openbox.
-excluidos='^(testeConsultaAliquotas|testeMotorTabelas|e2eWine_calculo|e2eWine_segundaInstancia)$'
+excluidos='^(e2eWine_calculo|e2eWine_segundaInstancia)$'
 ctest --test-dir build-windows --output-on-failure -E "$excluidos" "$@"

@@ -1,6 +1,7 @@
 // The rate lookup against real encrypted tables: outcomes, messages, the query's lifetime, passwords, connections.
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <system_error>
 
+#include "Arquivos.h"
 #include "Caixas.h"
 #include "EDBEngineError.h"
 #include "FixtureTabelas.h"
@@ -36,7 +39,8 @@ int consultasVivas(const QObject& dono) {
 // numbers only).
 bool gravaTexto(const QString& arquivo, const QString& campo, const QString& uf, const QString& texto) {
   sqlite3* db = nullptr;
-  bool ok = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  // SQLite takes file names in UTF-8 on every system.
+  bool ok = sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
   const QByteArray chave = senhaTeste.toUtf8();
   ok = ok && sqlite3_key(db, chave.constData(), int(chave.size())) == SQLITE_OK;
   const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET \"%2\" = '%3' WHERE UF = '%4'")
@@ -157,6 +161,29 @@ private slots:
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
 
+  // The prompt and the engine's message name the file as it is on disk (with the system's separators), not as the
+  // statement spells the table: on a file system that ignores letter case both spellings open the file.
+  void arquivoNomeadoComoNoDisco_data() { nomeDoArquivoEmOutraCaixa_data(); }
+
+  void arquivoNomeadoComoNoDisco() {
+    QFETCH(QString, arquivoFCP);
+    QFETCH(QString, arquivoICMS);
+    f->gravaFCP({{"RJ", 2}}, senhaTeste, arquivoFCP);
+    f->gravaICMS({{"RJ", 20}}, senhaTeste, arquivoICMS);
+    f->preparaSessao(QStringLiteral("errada00"));
+    caixasDeTeste::enfileiraSenha(std::nullopt);
+    QObject dono;
+    try {
+      consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+      QFAIL("a senha errada foi aceita");
+    } catch (const EDBEngineError& erro) {
+      QCOMPARE(erro.codigo(), codigoSenhaInvalida);
+      QCOMPARE(erro.linhas().value(1),
+               QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(QDir(f->pasta.path()).filePath(arquivoFCP)));
+    }
+    QCOMPARE(caixasDeTeste::vistas(), (QList<TCaixaVista>{{TTipoCaixa::senha, arquivoFCP}}));
+  }
+
   void tabelaRemovida_data() {
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<bool>("depoisDeAberta");
@@ -177,6 +204,19 @@ private slots:
       QCOMPARE(consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")).resultado,
                TResultadoConsulta::encontrado);
       QCOMPARE(Session.aberturasDeTabela(), 2);
+    }
+    // Windows refuses to delete a table the engine holds open: the user is told the file is in use, and the table
+    // stays whole and readable.
+    if (depoisDeAberta && !permiteApagarArquivoAberto()) {
+      QVERIFY(!QFile::remove(f->pasta.filePath(arquivo)));
+      const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
+      QCOMPARE(r.resultado, TResultadoConsulta::encontrado);
+      QCOMPARE(r.aliquotaFCP, 2.0);
+      QCOMPARE(r.aliquotaInterna, 20.0);
+      QCOMPARE(Session.aberturasDeTabela(), 2);
+      QVERIFY(caixasDeTeste::vistas().isEmpty());
+      QCOMPARE(consultasVivas(dono), 0);
+      return;
     }
     QVERIFY(QFile::remove(f->pasta.filePath(arquivo)));
 
@@ -345,10 +385,15 @@ private slots:
     } else if (modo == QLatin1String("renomeada")) {
       const QString aoLado = destino + QStringLiteral(".novo");
       QVERIFY(QFile::copy(nova, aoLado));
-      std::filesystem::rename(aoLado.toStdString(), destino.toStdString());
+      std::error_code erro;
+      std::filesystem::rename(std::filesystem::path(aoLado.toStdU16String()),
+                              std::filesystem::path(destino.toStdU16String()), erro);
+      // Windows refuses to rename over a table the engine holds open: the old table stays and is read as before.
+      QCOMPARE(!erro, permiteApagarArquivoAberto());
     }
 
-    const bool mudou = modo != QLatin1String("inalterada");
+    const bool mudou =
+        modo == QLatin1String("no lugar") || (modo == QLatin1String("renomeada") && permiteApagarArquivoAberto());
     for (int pedido = 0; pedido < 2; ++pedido) {
       const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
       QCOMPARE(r.resultado, mudou ? TResultadoConsulta::encontrado : TResultadoConsulta::fcpNaoEncontrado);

@@ -1,7 +1,11 @@
 // The table engine beneath the lookup: error texts, statements it refuses, parameters, fields, read-only use.
+#include <sqlcipher/sqlite3.h>
+
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QtTest>
 #include <memory>
@@ -33,6 +37,23 @@ QMap<QString, QByteArray> conteudo(const QString& pasta) {
     arquivos.insert(arquivo, resumo(arquivo));
   }
   return arquivos;
+}
+
+// Gives the file's table another name, as a table made by another tool could have.
+bool renomeiaTabela(const QString& arquivo, const QString& de, const QString& para) {
+  const auto identificador = [](QString nome) {
+    return QLatin1Char('"') + nome.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+  };
+  sqlite3* db = nullptr;
+  // SQLite takes file names in UTF-8 on every system.
+  bool ok = sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  const QByteArray chave = senhaTeste.toUtf8();
+  ok = ok && sqlite3_key(db, chave.constData(), int(chave.size())) == SQLITE_OK;
+  const QByteArray sql =
+      QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(identificador(de), identificador(para)).toUtf8();
+  ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
 }
 
 // The code of the engine error that fn raises, or -1.
@@ -143,21 +164,57 @@ private slots:
     const QStringList linhas = mensagem.split(QLatin1Char('\n'));
     QCOMPARE(linhas.size(), 2);
     QVERIFY2(linhas.at(0).contains(QStringLiteral("aliquotaX")), qPrintable(mensagem));
-    QCOMPARE(linhas.at(1), QStringLiteral("Arquivo: ") + f->pasta.filePath(QStringLiteral("TabFCPUFDest.db")));
+    QCOMPARE(linhas.at(1), QStringLiteral("Arquivo: ") +
+                               QDir::toNativeSeparators(f->pasta.filePath(QStringLiteral("TabFCPUFDest.db"))));
   }
 
-  // The name put into the statement is the file's own table name, quoted.
+  // The name put into the statement is the file's own table name, quoted: a quote in it is doubled and never ends
+  // the name. The statement's name may be quoted too, a doubled quote standing for one.
+  void nomeDeTabelaComAspas_data() {
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("tabelaNoArquivo"); // empty: the one the table tool names after the file
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("aspas no nome do arquivo") << "Tab\"Aspas.db"
+                                              << ""
+                                              << "SELECT aliquotaFCP FROM \"tab\"\"aspas\" WHERE UF = :pUF";
+    // Windows allows no quote in a file name, but the file's only table may have one.
+    QTest::newRow("aspas só na tabela do arquivo") << "Tab Aspas.db"
+                                                   << "Tab\" Aspas"
+                                                   << "SELECT aliquotaFCP FROM \"tab aspas\" WHERE UF = :pUF";
+  }
+
   void nomeDeTabelaComAspas() {
-    gravaTabelaAliquotas(f->pasta.filePath(QStringLiteral("Tab\"Aspas.db")), QStringLiteral("aliquotaFCP"), {{"RJ", 2}},
-                         senhaTeste);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, tabelaNoArquivo);
+    QFETCH(QString, sql);
+    const QString caminho = f->pasta.filePath(arquivo);
+    {
+      QFile prova(caminho);
+      if (!prova.open(QIODevice::WriteOnly))
+        QSKIP("the file system refuses this file name");
+    }
+    gravaTabelaAliquotas(caminho, QStringLiteral("aliquotaFCP"), {{"RJ", 2}}, senhaTeste);
+    if (!tabelaNoArquivo.isEmpty())
+      QVERIFY(renomeiaTabela(caminho, QFileInfo(caminho).completeBaseName(), tabelaNoArquivo));
     f->preparaSessao();
     TQuery qry(nullptr);
     qry.DatabaseName = f->pasta.path();
-    qry.setSQL(QStringLiteral("SELECT aliquotaFCP FROM \"tab\"\"aspas\" WHERE UF = :pUF"));
+    qry.setSQL(sql);
     qry.ParamByName(QStringLiteral("pUF")).setAsString(QStringLiteral("RJ"));
     qry.Open();
     QCOMPARE(qry.RecordCount(), 1);
     QCOMPARE(qry.FieldByName(QStringLiteral("aliquotaFCP")).AsFloat(), 2.0);
+  }
+
+  // A doubled quote in a quoted name of the statement is one quote of the name, whatever the file system allows.
+  void nomeCitadoNaInstrucao() {
+    preparaTabelasComuns();
+    TQuery qry(nullptr);
+    qry.DatabaseName = f->pasta.path();
+    qry.setSQL(QStringLiteral("SELECT aliquotaFCP FROM \"tab\"\"nada\""));
+    QString mensagem;
+    QCOMPARE(codigoDoErro([&] { qry.Open(); }, &mensagem), codigoTabelaInexistente);
+    QVERIFY2(mensagem.split(QLatin1Char('\n')).contains(QStringLiteral("Tabela: tab\"nada")), qPrintable(mensagem));
   }
 
   void parametros() {
@@ -195,9 +252,11 @@ private slots:
     QCOMPARE(codigoDoErro([&] { qry.FieldByName(QStringLiteral("UF")); }), codigoCampoInexistente);
     qry.Close();
     QCOMPARE(qry.RecordCount(), -1);
-    // The result is a copy: it stays readable after its table file is gone.
+    // The result is a copy: it stays readable after the session's connection and the table file are gone (an open
+    // connection could still read a deleted file on Linux, and keeps it from being deleted on Windows).
     qry.ParamByName(QStringLiteral("pUF")).setAsString(QStringLiteral("RJ"));
     qry.Open();
+    Session.Close();
     QVERIFY(QFile::remove(f->pasta.filePath(QStringLiteral("TabFCPUFDest.db"))));
     QCOMPARE(qry.FieldByName(QStringLiteral("aliquotaFCP")).AsFloat(), 2.0);
   }
