@@ -14,5 +14,13 @@ relatorio=$(mktemp "${TMPDIR:-/tmp}/relatorioQTest.XXXXXX")
 trap 'rm -f "$relatorio"' EXIT
 codigo=0
 /usr/lib/wine/wine64 "$@" -o "Z:$relatorio,txt" || codigo=$?
-cat "$relatorio"
+# Qt writes its own lines in UTF-8 and a failure's message in the ANSI code page (1252 here): each line is shown as
+# UTF-8 either way.
+while IFS= read -r linha || [ -n "$linha" ]; do
+  if printf '%s' "$linha" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; then
+    printf '%s\n' "$linha"
+  else
+    printf '%s\n' "$linha" | iconv -f CP1252 -t UTF-8
+  fi
+done <"$relatorio"
 exit "$codigo"
