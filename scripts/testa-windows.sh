@@ -63,8 +63,5 @@ ln -s /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 #   name the file with back slashes and the table's own case; the tests expect the Linux forms.
 # - testeLembrete: Wine's font matching does not give Tahoma here, so the fonts and the text widths differ.
 # - testeJanelaPrincipal: fails under Wine, cause not yet examined (the same fonts, at least).
-# - e2eWine_calculo: keys typed right after the lists change can be lost; an editable field cannot be read back
-#   through the clipboard to wait for them.
-# - e2eWine_segundaInstancia: the minimised first window is not seen restored under openbox.
-excluidos='^(testeConsultaAliquotas|testeMotorTabelas|testeLembrete|testeJanelaPrincipal|e2eWine_calculo|e2eWine_segundaInstancia)$'
+excluidos='^(testeConsultaAliquotas|testeMotorTabelas|testeLembrete|testeJanelaPrincipal)$'
 ctest --test-dir build-windows --output-on-failure -E "$excluidos" "$@"
