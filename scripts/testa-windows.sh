@@ -61,9 +61,4 @@ ln -s /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 # started by a test, they would keep CTest's output pipe open and the test would never end. Started here instead.
 /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
 
-# Open work: these still fail under Wine and are left out, by name, until fixed.
-# - e2eWine_calculo: keys typed right after the lists change can be lost; an editable field cannot be read back
-#   through the clipboard to wait for them.
-# - e2eWine_segundaInstancia: the minimised first window is not seen restored under openbox.
-excluidos='^(e2eWine_calculo|e2eWine_segundaInstancia)$'
-ctest --test-dir build-windows --output-on-failure -E "$excluidos" "$@"
+ctest --test-dir build-windows --output-on-failure "$@"

@@ -4,11 +4,13 @@
 # no FCP; from 2019 on the destination takes the whole difference); Esc then shows the reminder, Enter on it ends
 # the program with 0. With APURADOR_CAPTURA set, the window after the calculation is kept there as a picture.
 source "$(dirname "$0")/comumWine.sh"
-instala_programa_wine "$TMP_E2E/prog" TabFCPUFDest.db TabICMSUFDest.db
+prog="$TMP_E2E/prog"
+instala_programa_wine "$prog" TabFCPUFDest.db TabICMSUFDest.db
 
-inicia_wine "$TMP_E2E/prog/apuradorDifal.exe"
+inicia_wine "$prog/apuradorDifal.exe"
 janela=$(espera_janela "$TITULO_APP" 30)
 [ "$(tamanho_cliente "$janela")" = 625x548 ] || falha "tamanho da janela principal: $(tamanho_cliente "$janela")"
+# Keys go where X has the focus: typed before the window is active, they reach no window of the program.
 espera_ativa "$janela" 10 || falha "a janela principal não ficou ativa"
 [ -d "$PASTA_APP_WINE/temp" ] || falha "a pasta temporária não foi feita em $PASTA_APP_WINE"
 
@@ -19,11 +21,9 @@ xdotool type --delay 60 50
 tecla Tab
 xdotool type --delay 60 1000
 tecla Return
-[ "$(quantas_visiveis "$TITULO_APP")" -eq 1 ] || falha "uma caixa apareceu no cálculo"
 
-# Each result field, clicked and copied: name, centre of the field in the client area, expected text.
+# The read-only results, each clicked and copied: name, centre of the field in the client area, expected text.
 resultados=(
-  "edtVlTotalNFe 474 114 R\$ 1050,00"
   "edtVBC 100 157 R\$ 1000,00"
   "edtFCPUFDest 100 213 0,00%"
   "edtAliqInternaUFDest 100 256 20,50%"
@@ -34,13 +34,20 @@ resultados=(
 for linha in "${resultados[@]}"; do
   read -r nome x y esperado <<<"$linha"
   obtido=""
-  fim=$((SECONDS + 10))
+  fim=$((SECONDS + 20))
   while [ "$obtido" != "$esperado" ] && ((SECONDS < fim)); do
     clica "$janela" "$x" "$y"
     obtido=$(copia_foco)
   done
   [ "$obtido" = "$esperado" ] || falha "$nome mostra \"$obtido\", esperava \"$esperado\""
 done
+[ "$(quantas_visiveis "$TITULO_APP")" -eq 1 ] || falha "uma caixa apareceu no cálculo"
+
+# The rest is disabled now and cannot be copied: the inputs locked as typed, the two lists on their rows, the total.
+espera_desabilitados "$janela" 20 "$prog" \
+  "cbxUFRem=SP" "cbxUFDest=BA" "edtvlFrete=R\$ 50,00" "edtValorProdutos=R\$ 1000,00" "edtVlTotalNFe=R\$ 1050,00" \
+  "cbxAliqInterEst=7% para os Estados de origem do Sul e Sudeste (exceto ES), destinado para os Estados do Norte e Nordeste ou ES" \
+  "cbxPercPartilhaUFDest=100% a partir de 2019"
 
 if [ -n "${APURADOR_CAPTURA:-}" ]; then
   moldura=$(xwininfo -tree -id "$janela" | awk '/Parent window id:/ {print $4}')

@@ -1,6 +1,6 @@
 # Shared by the Wine end-to-end scripts: the helpers of the Linux ones, on the display and Wine prefix the caller
 # gives (scripts/testa-windows.sh). Sourced, never run. Needs APURADOR_EXE, PASTA_PROGRAMA, WINE_EXECUTA, DISPLAY and
-# WINEPREFIX.
+# WINEPREFIX; AUXILIAR (the Windows build of auxiliarE2E) for espera_desabilitados.
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/comum.sh"
 # The Windows build has one platform plug-in of its own; a Linux one named here would stop it.
 unset QT_QPA_PLATFORM
@@ -20,7 +20,8 @@ instala_programa_wine() {
 
 inicia_wine() { inicia_programa "$WINE_EXECUTA" "$(dirname "$1")" "$1"; }
 
-# What Ctrl+A, Ctrl+C copy from the focused control, through Wine's clipboard on X11.
+# What Ctrl+A, Ctrl+C copy from the focused control, through Wine's clipboard on X11. A value field drops Ctrl with a
+# letter (it types a control character there) and a disabled field takes no focus: neither can be read this way.
 copia_foco() {
   # xclip stays behind as the clipboard's owner until someone copies: not on CTest's output, which it would hold open.
   printf '' | xclip -selection clipboard >/dev/null 2>&1
@@ -31,3 +32,33 @@ copia_foco() {
 
 # Clicks the point (x, y) of a window's client area.
 clica() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# Waits up to $2 seconds until the main window $1 shows each control of the pairs that follow ("name=text") disabled
+# with that text: the window captured while active, then the helper, run from the program's folder $3 (beside the
+# tables its window needs), shows the real window with those texts and compares them pixel by pixel.
+espera_desabilitados() {
+  local janela=$1 limite=$2 pasta=$3 captura="$TMP_E2E/desabilitados.png" codigo fim=$((SECONDS + $2))
+  shift 3
+  cp "$AUXILIAR" "$pasta/auxiliarE2E.exe"
+  while :; do
+    volta_a_ativa "$janela"
+    xdotool mousemove 0 0
+    import -window "$janela" "$captura"
+    codigo=0
+    "$WINE_EXECUTA" "$pasta/auxiliarE2E.exe" mesmos-desabilitados "Z:$captura" "$@" 2>"$captura.erros" || codigo=$?
+    case "$codigo" in
+      0)
+        volta_a_ativa "$janela"
+        return 0
+        ;;
+      1) ((SECONDS < fim)) || falha "a janela mostra outros textos: $(cat "$captura.erros")" ;;
+      *) falha "o auxiliar não comparou: $(cat "$captura.erros")" ;;
+    esac
+  done
+}
+
+# The helper's window takes the activation while it is shown; openbox gives it back once it closes.
+volta_a_ativa() {
+  espera_ativa "$1" 10 || xdotool windowactivate "$1"
+  espera_ativa "$1" 10 || falha "a janela principal não voltou a ficar ativa"
+}

@@ -7,19 +7,31 @@
 //                                     the box is made wide enough for it)
 //   auxiliarE2E uf-do-lembrete <png> the state abbreviation shown in a capture of the reminder's client area,
 //                                     found by drawing the real dialog with each of the 27 and taking the nearest
+//   auxiliarE2E mesmos-desabilitados <png> <controle>=<texto>...
+//                                     whether a capture of the main window's client area shows each named control
+//                                     disabled with that text (a list: its row with that text), for what cannot be
+//                                     copied: the real main window is shown here (so run from a copy beside the
+//                                     tables), each control given its text, and its rectangle compared pixel by pixel
 #include "Caixas.h"
 #include "Fontes.h"
+#include "Processo.h"
 #include "UEstados.h"
+#include "UFrmMain.h"
 #include "UInformacaoUFDestinatario.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 int mostraJanela(const QString& titulo) {
@@ -111,6 +123,79 @@ int reconheceUF(const QString& arquivo) {
   std::printf("%s\n", qPrintable(melhor));
   return 0;
 }
+
+struct TJanelaNaoAbriu : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+int mesmosDesabilitados(const QString& arquivo, const QStringList& esperados) {
+  const QImage captura = QImage(arquivo).convertToFormat(QImage::Format_RGB32);
+  if (captura.isNull()) {
+    std::fprintf(stderr, "captura ilegível: %s\n", qPrintable(arquivo));
+    return 2;
+  }
+  carregaFontes();
+  // A box or the end of the program while the window is made (a table missing here) is no answer.
+  caixasDeTeste::ativa();
+  defineEncerramento([] { throw TJanelaNaoAbriu("a janela principal não abriu"); });
+  std::unique_ptr<TfrmMain> janela;
+  try {
+    janela = std::make_unique<TfrmMain>();
+  } catch (const TJanelaNaoAbriu& erro) {
+    std::fprintf(stderr, "%s (as tabelas estão ao lado do auxiliar?)\n", erro.what());
+    return 2;
+  }
+  QList<QWidget*> controles;
+  for (const QString& esperado : esperados) {
+    const qsizetype igual = esperado.indexOf(u'=');
+    QWidget* controle = igual > 0 ? janela->findChild<QWidget*>(esperado.left(igual)) : nullptr;
+    const QString texto = esperado.mid(igual + 1);
+    auto* campo = qobject_cast<QLineEdit*>(controle);
+    auto* lista = qobject_cast<QComboBox*>(controle);
+    if (campo) {
+      campo->setText(texto);
+    } else if (lista && lista->findText(texto) >= 0) {
+      lista->setCurrentIndex(lista->findText(texto));
+    } else {
+      std::fprintf(stderr, "sem campo, ou lista com essa linha: %s\n", qPrintable(esperado));
+      return 2;
+    }
+    controle->setEnabled(false);
+    controle->setVisible(true);
+    controles.append(controle);
+  }
+  // Taken from the screen once shown and active, as the capture was: drawn into a picture instead, the style gives
+  // a field's frame other pixels.
+  janela->show();
+  QElapsedTimer relogio;
+  relogio.start();
+  while (relogio.elapsed() < 10000 && !janela->isActiveWindow())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (!janela->isActiveWindow()) {
+    std::fputs("a janela desenhada aqui não ficou ativa\n", stderr);
+    return 1;
+  }
+  QCoreApplication::processEvents();
+  const QImage desenho = janela->screen()->grabWindow(janela->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  if (desenho.size() != captura.size()) {
+    std::fprintf(stderr, "tamanhos diferentes: captura %dx%d, janela %dx%d\n", captura.width(), captura.height(),
+                 desenho.width(), desenho.height());
+    return 1;
+  }
+  int resultado = 0;
+  for (QWidget* controle : controles) {
+    const QRect area = controle->geometry();
+    int diferentes = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        diferentes += captura.pixel(x, y) != desenho.pixel(x, y);
+    if (diferentes > 0) {
+      std::fprintf(stderr, "%s: %d pixels diferentes\n", qPrintable(controle->objectName()), diferentes);
+      resultado = 1;
+    }
+  }
+  return resultado;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -123,7 +208,10 @@ int main(int argc, char* argv[]) {
     return mesmaMensagem(argumentos.at(2), argumentos.at(3), argumentos.at(4));
   if (modo == u"uf-do-lembrete" && argumentos.size() == 3)
     return reconheceUF(argumentos.at(2));
-  std::fputs("uso: auxiliarE2E janela <título> | mesma-mensagem <png> <título> <texto> | uf-do-lembrete <png>\n",
+  if (modo == u"mesmos-desabilitados" && argumentos.size() >= 4)
+    return mesmosDesabilitados(argumentos.at(2), argumentos.mid(3));
+  std::fputs("uso: auxiliarE2E janela <título> | mesma-mensagem <png> <título> <texto> | uf-do-lembrete <png> | "
+             "mesmos-desabilitados <png> <controle>=<texto>...\n",
              stderr);
   return 2;
 }

@@ -127,7 +127,10 @@ clica_fechar() {
 
 janela_ativa() { xdotool getactivewindow 2>/dev/null || true; }
 
-espera_ativa() { espera "${2:-10}" test "$(janela_ativa)" = "$1"; }
+esta_ativa() { [ "$(janela_ativa)" = "$1" ]; }
+
+# The active window read again on each try.
+espera_ativa() { espera "${2:-10}" esta_ativa "$1"; }
 
 # Client size of a window, as "width x height".
 tamanho_cliente() {
