@@ -18,6 +18,11 @@ if [ ! -f build/build.ninja ]; then
 fi
 cmake --build build --target geraTabelasAliquotas
 
+# Another toolchain (a new cache key) means a new build: CMake would go on using the Qt it found before.
+if [ -f build-windows/CMakeCache.txt ] &&
+  ! grep -q "^APURADOR_RAIZ_WINDOWS:[A-Z]*=$raiz_windows\$" build-windows/CMakeCache.txt; then
+  rm -rf build-windows
+fi
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DAPURADOR_RAIZ_WINDOWS="$raiz_windows" \
   -DCMAKE_PREFIX_PATH="$raiz_windows/qt" -DQT_HOST_PATH=/usr \

@@ -74,10 +74,8 @@ x86_64-w64-mingw32-gcc-posix -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_HAS_CODEC -D
 x86_64-w64-mingw32-ar rcs "$cache/sqlcipher/lib/libsqlcipher.a" sqlite3.o
 cp sqlite3.h "$cache/sqlcipher/include/sqlcipher/sqlite3.h"
 
-echo "== Qt (static) ($SECONDS s) =="
+echo "== Qt (static) =="
 cd "$obra"
-# What the program does not use is left out, to shorten the longest step of a new machine's first run: the second
-# platform plug-in (Direct2D), GIF, PDF, ODF and Markdown writing, the graphics view, the MDI area, the calendar.
 fonte_qt=$(ls -d "$obra"/qt6-base-*/ | head -1)
 cmake -S "$fonte_qt" -B qt-build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -86,14 +84,10 @@ cmake -S "$fonte_qt" -B qt-build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=ON \
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_libpng=OFF \
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF \
-  -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
-  -DFEATURE_direct2d=OFF -DFEATURE_gif=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF \
-  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_graphicsview=OFF \
-  -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF >qt-configura.log 2>&1 ||
+  -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop >qt-configura.log 2>&1 ||
   { tail -40 qt-configura.log; exit 1; }
 cmake --build qt-build --parallel "$(nproc)" >qt-build.log 2>&1 || { tail -60 qt-build.log; exit 1; }
 cmake --install qt-build >/dev/null
-echo "== pronto ($SECONDS s) =="
 
 cd "$raiz_projeto"
 rm -rf "$obra"
