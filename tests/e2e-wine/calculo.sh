@@ -16,10 +16,7 @@ espera_ativa "$janela" 10 || falha "a janela principal não ficou ativa"
 
 xdotool mousemove 0 0
 # Typed straight away, SP lands in the sender list only if it has the focus.
-tecla S P Tab B A Tab
-xdotool type --delay 60 50
-tecla Tab
-xdotool type --delay 60 1000
+digita_exemplo
 tecla Return
 
 # The read-only results, each clicked and copied: name, centre of the field in the client area, expected text.

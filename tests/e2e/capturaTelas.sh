@@ -13,10 +13,7 @@ inicia_programa "$TMP_E2E/prog/apuradorDifal"
 janela=$(espera_janela "$TITULO_APP" 20)
 espera_ativa "$janela" 10 || falha "a janela principal não ficou ativa"
 xdotool mousemove 0 0
-tecla S P Tab B A Tab
-xdotool type --delay 60 50
-tecla Tab
-xdotool type --delay 60 1000
+digita_exemplo
 import -window "$janela" "$TMP_E2E/antes.png"
 tecla Return
 espera_mudanca "$janela" "$TMP_E2E/antes.png" 30 || falha "a janela não mudou com o cálculo"

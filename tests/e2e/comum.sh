@@ -179,6 +179,15 @@ mapeamentos_vistos() { grep -c '^MapNotify' "$ARQ_MAPAS" || true; }
 # Keys to the focused window, with a pause so that the toolkit sees each one.
 tecla() { xdotool key --delay 60 "$@"; }
 
+# The worked example typed into the main window, whose sender list has the focus: SP, BA, freight 50, products 1000.
+# Enter is left to the caller.
+digita_exemplo() {
+  tecla S P Tab B A Tab
+  xdotool type --delay 60 50
+  tecla Tab
+  xdotool type --delay 60 1000
+}
+
 # The start ends in one message box instead of the main window: waits for the box, makes it active, keeps its
 # picture in "$TMP_E2E/caixa.png", presses OK and expects exit code 0. Prints nothing; fails with the given text.
 confirma_caixa_e_fim() {

@@ -57,10 +57,7 @@ espera_ativa "$janela" 10 || falha "a janela principal não ficou ativa"
 classe=$(xprop -id "$janela" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
 [ "$classe" = "$APURADOR_CLASSE" ] || falha "WM_CLASS da janela: \"$classe\"; a entrada do menu diz \"$APURADOR_CLASSE\""
 
-tecla S P Tab B A Tab
-xdotool type --delay 60 50
-tecla Tab
-xdotool type --delay 60 1000
+digita_exemplo
 tecla Return
 for par in "${esperados[@]}"; do
   campo=${par%%=*}

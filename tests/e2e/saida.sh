@@ -41,10 +41,7 @@ case "$caso" in
     [ "$(mapeamentos_vistos)" -eq 1 ] || falha "esperava só o lembrete, janelas mostradas: $(mapeamentos_vistos)"
     ;;
   aposCalculo)
-    tecla S P Tab B A Tab
-    xdotool type --delay 60 50
-    tecla Tab
-    xdotool type --delay 60 1000
+    digita_exemplo
     import -window "$janela" "$TMP_E2E/antes.png"
     tecla Return
     # The results fill the window, however long the calculation takes.
