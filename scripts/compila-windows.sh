@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 source scripts/pacotes.sh
 # GoogleTest's sources, built for Windows with the core's tests.
 instala_pacotes "${pacotes_compila_windows[@]}"
-raiz_windows=$(bash scripts/prepara-windows.sh | tail -n1)
+# The toolchain says what it does on standard error; its folder is its only output.
+raiz_windows=$(bash scripts/prepara-windows.sh)
 
 source scripts/lancador.sh
 define_lancador "$PWD"

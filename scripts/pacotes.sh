@@ -14,5 +14,5 @@ instala_pacotes() {
 # What each stage needs beyond scripts/instala-dependencias.sh; named here once, so that CI can install everything
 # before any stage starts.
 pacotes_empacotamento=(dpkg-dev file gzip lintian desktop-file-utils appstream xclip)
-pacotes_compila_windows=(googletest)
+pacotes_compila_windows=(googletest wixl osslsigncode)
 pacotes_testa_windows=(wine64 xvfb xauth openbox xdotool x11-utils xclip imagemagick)

@@ -1,95 +1,114 @@
 #!/usr/bin/env bash
 # Builds, once, what the Windows program links: static Qt (Core, Gui, Widgets, Test), OpenSSL's libcrypto and
-# SQLCipher, all from Debian's own source packages, with Debian's MinGW-w64. The result is kept outside the tree
-# and reused while the versions and options stay the same. Prints the folder on its last line.
+# SQLCipher, from Debian's own source packages, with Debian's MinGW-w64. The versions are chosen in
+# scripts/lib/fontes-windows.txt; the downloaded sources and the built toolchain are kept outside the tree
+# (${XDG_CACHE_HOME:-~/.cache}/apuradorDifal/) and reused. Progress and errors go to standard error; the toolchain's
+# folder is the only line on standard output.
+#   --so-fontes   only choose and fetch the sources; print "package version" for each
+# Environment: APURADOR_FONTES_WINDOWS names another versions file; APURADOR_FONTES_EXTRAS adds candidates tried
+# first, as "package=version ..." (both for tests of the fallback).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz_projeto=$PWD
+source scripts/lib/comum.sh
 
-sudo_se_preciso() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+so_fontes=0
+[ "${1:-}" != --so-fontes ] || so_fontes=1
+
+instala_pacotes "${pacotes_ferramentas_windows[@]}"
+habilita_fontes_debian
+
+cache_raiz=${XDG_CACHE_HOME:-$HOME/.cache}/apuradorDifal
+lista=${APURADOR_FONTES_WINDOWS:-$raiz_projeto/scripts/lib/fontes-windows.txt}
+[ -f "$lista" ] || { echo "Lista de versões não encontrada: $lista" >&2; exit 1; }
+
+# Fetches one source package whole into the cache (or finds it there). Prints its folder; fails, saying why, when the
+# archive does not serve every file of it.
+busca_fonte() {
+  local pacote=$1 versao=$2 pasta="$cache_raiz/fontes/$1_$2"
+  if [ -f "$pasta/completo" ]; then
+    echo "$pasta"
+    return 0
+  fi
+  local temporaria
+  temporaria=$(mktemp -d "$cache_raiz/fontes/.baixando.XXXXXX")
+  # apt-get source as root warns that it cannot drop to _apt; the download is the same.
+  if (cd "$temporaria" && apt-get source --download-only -qq "$pacote=$versao") >"$temporaria/log" 2>&1 &&
+    ls "$temporaria"/*.dsc >/dev/null 2>&1; then
+    rm -f "$temporaria/log"
+    touch "$temporaria/completo"
+    rm -rf "$pasta"
+    mv "$temporaria" "$pasta"
+    echo "$pasta"
+    return 0
+  fi
+  grep -v '^W: Download is performed unsandboxed' "$temporaria/log" | tail -n 3 | sed 's/^/    /' >&2
+  rm -rf "$temporaria"
+  return 1
 }
 
-pacotes=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev tcl
-         cmake ninja-build perl make qt6-base-dev qt6-base-dev-tools)
-faltando=()
-for p in "${pacotes[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltando+=("$p")
-done
-precisa_update=0
-# apt-get source needs a deb-src entry for the suites already configured.
-if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  fonte=/etc/apt/sources.list.d/debian.sources
-  if [ -f "$fonte" ]; then
-    sed 's/^Types: deb$/Types: deb-src/' "$fonte" | sudo_se_preciso tee /etc/apt/sources.list.d/apurador-fontes.sources >/dev/null
-  else
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      sudo_se_preciso tee /etc/apt/sources.list.d/apurador-fontes.list >/dev/null
+mkdir -p "$cache_raiz/fontes"
+declare -A versao_de pasta_de
+while read -r pacote candidatos; do
+  case "$pacote" in '' | '#'*) continue ;; esac
+  extras=()
+  for extra in ${APURADOR_FONTES_EXTRAS:-}; do
+    [ "${extra%%=*}" != "$pacote" ] || extras+=("${extra#*=}")
+  done
+  tentadas=()
+  for versao in "${extras[@]}" $candidatos; do
+    if pasta=$(busca_fonte "$pacote" "$versao"); then
+      versao_de[$pacote]=$versao
+      pasta_de[$pacote]=$pasta
+      if [ ${#tentadas[@]} -gt 0 ]; then
+        echo "$pacote $versao: usada (não se baixaram inteiras: ${tentadas[*]})" >&2
+      else
+        echo "$pacote $versao: usada" >&2
+      fi
+      break
+    fi
+    echo "$pacote $versao: o arquivo do Debian não a entregou inteira" >&2
+    tentadas+=("$versao")
+  done
+  if [ -z "${versao_de[$pacote]:-}" ]; then
+    echo "Nenhuma versão de $pacote pôde ser baixada inteira; tentadas: ${tentadas[*]}." >&2
+    echo "Ponha uma versão que o arquivo do Debian sirva em $lista (apt-cache showsrc $pacote)." >&2
+    exit 1
   fi
-  precisa_update=1
-fi
-if [ ${#faltando[@]} -gt 0 ] || [ $precisa_update -eq 1 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  sudo_se_preciso apt-get update -qq
-  [ ${#faltando[@]} -eq 0 ] || sudo_se_preciso apt-get install -y -qq --no-install-recommends "${faltando[@]}"
+done <"$lista"
+
+if [ $so_fontes -eq 1 ]; then
+  for pacote in "${!versao_de[@]}"; do echo "$pacote ${versao_de[$pacote]}"; done | sort
+  exit 0
 fi
 
-versao_fonte() { apt-cache showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -1; }
-v_qt=$(versao_fonte qt6-base)
-v_ssl=$(versao_fonte openssl)
-v_cipher=$(versao_fonte sqlcipher)
+receita=$raiz_projeto/scripts/lib/receita-windows.sh
+toolchain=$raiz_projeto/cmake/mingw-w64-x86_64.cmake
 v_gcc=$(x86_64-w64-mingw32-g++-posix -dumpversion)
-chave=$(printf '%s\n' "$v_qt" "$v_ssl" "$v_cipher" "$v_gcc" | cat - "$0" cmake/mingw-w64-x86_64.cmake | sha256sum | cut -c1-12)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/apuradorDifal/windows-$chave
+# The key names what is built: the versions taken, the compiler, the recipe and the toolchain file.
+chave=$(for pacote in "${!versao_de[@]}"; do echo "$pacote ${versao_de[$pacote]}"; done | sort |
+  cat - <(echo "gcc $v_gcc") "$receita" "$toolchain" | sha256sum | cut -c1-12)
+cache=$cache_raiz/windows-$chave
 if [ -f "$cache/pronto" ]; then
   echo "$cache"
   exit 0
 fi
 
+echo "Construindo as ferramentas do Windows em $cache (a primeira vez leva de 20 a 40 minutos)..." >&2
 obra=$cache/obra
 rm -rf "$obra"
 mkdir -p "$obra"
-cd "$obra"
-# apt-get source as root warns that it cannot drop to _apt; the download is the same.
-apt-get source -qq qt6-base="$v_qt" openssl="$v_ssl" sqlcipher="$v_cipher" >/dev/null 2>fontes.log ||
-  { cat fontes.log; exit 1; }
+for pacote in "${!pasta_de[@]}"; do
+  dsc=$(ls "${pasta_de[$pacote]}"/*.dsc | head -n1)
+  (cd "$obra" && dpkg-source -x "$dsc") >"$obra/desempacota-$pacote.log" 2>&1 ||
+    { tail -n 20 "$obra/desempacota-$pacote.log" >&2; exit 1; }
+done
 
-toolchain=$raiz_projeto/cmake/mingw-w64-x86_64.cmake
-
-echo "== OpenSSL (libcrypto) =="
-cd "$obra"/openssl-*/
-./Configure mingw64 --cross-compile-prefix=x86_64-w64-mingw32- no-shared no-asm no-tests \
-  --prefix="$cache/openssl" --libdir=lib >/dev/null
-make -j"$(nproc)" build_libs >/dev/null
-make install_dev >/dev/null
-
-echo "== SQLCipher =="
-cd "$obra"/sqlcipher-*/
-./configure --enable-tempstore=yes CFLAGS=-DSQLITE_HAS_CODEC LDFLAGS=-lcrypto >/dev/null
-make sqlite3.c >/dev/null
-mkdir -p "$cache/sqlcipher/include/sqlcipher" "$cache/sqlcipher/lib"
-# OpenSSL 3 marks the HMAC calls deprecated; that is the codec's business, not ours.
-x86_64-w64-mingw32-gcc-posix -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_HAS_CODEC -DSQLITE_TEMP_STORE=2 \
-  -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -I"$cache/openssl/include" -Wno-deprecated-declarations
-x86_64-w64-mingw32-ar rcs "$cache/sqlcipher/lib/libsqlcipher.a" sqlite3.o
-cp sqlite3.h "$cache/sqlcipher/include/sqlcipher/sqlite3.h"
-
-echo "== Qt (static) =="
-cd "$obra"
-fonte_qt=$(ls -d "$obra"/qt6-base-*/ | head -1)
-cmake -S "$fonte_qt" -B qt-build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_INSTALL_PREFIX="$cache/qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=ON \
-  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_libpng=OFF \
-  -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF \
-  -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop >qt-configura.log 2>&1 ||
-  { tail -40 qt-configura.log; exit 1; }
-cmake --build qt-build --parallel "$(nproc)" >qt-build.log 2>&1 || { tail -60 qt-build.log; exit 1; }
-cmake --install qt-build >/dev/null
+source "$receita"
+constroi_ferramentas "$obra" "$cache" "$toolchain"
 
 cd "$raiz_projeto"
 rm -rf "$obra"
+for pacote in "${!versao_de[@]}"; do echo "$pacote ${versao_de[$pacote]}"; done | sort >"$cache/versoes"
 date -u +%FT%TZ >"$cache/pronto"
 echo "$cache"
