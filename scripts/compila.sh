@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the program, its tables and its tests into build/.
+# Configures (preset linux) and builds the programs, their tables, the tests and the benchmarks into build/.
+# Extra arguments go to the configure step (e.g. -DAPURADOR_SENHA_TABELAS=...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lancador.sh
-define_lancador "$PWD"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAPURADOR_WERROR=ON "${lancador[@]}" "$@" >/dev/null
-cmake --build build
+cmake --preset linux "$@"
+cmake --build --preset linux

@@ -8,10 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 raiz=$PWD
 pasta=build-pacote
-source scripts/lancador.sh
-
-source scripts/pacotes.sh
-bash scripts/instala-dependencias.sh "${pacotes_empacotamento[@]}"
+source scripts/lib/comum.sh
+instala_pacotes "${pacotes_base[@]}" "${pacotes_empacotamento[@]}"
 
 senha=${APURADOR_SENHA_TABELAS:-}
 unset APURADOR_SENHA_TABELAS
@@ -39,13 +37,10 @@ senha=
 
 # Debian's hardening flags; -O2 as Debian builds (GCC 12 at -O3 reports a false string-copy overlap).
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-define_lancador "$raiz"
-cmake -S . -B "$pasta" -G Ninja "${opcoes_senha[@]}" "${lancador[@]}" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-  -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
-  -DAPURADOR_TESTES=OFF -DAPURADOR_BENCH=OFF -DAPURADOR_FUZZ=OFF >/dev/null
+cmake --preset pacote "${opcoes_senha[@]}" \
+  -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
 [ -z "$temporaria" ] || rm -rf "$temporaria"
-cmake --build "$pasta"
+cmake --build --preset pacote
 rm -f "$pasta"/apuradorDifal_*.deb
 (cd "$pasta" && cpack -G DEB >/dev/null)
 pacote=$(ls "$pasta"/apuradorDifal_*.deb)

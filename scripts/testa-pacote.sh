@@ -10,8 +10,8 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "testa-pacote: rode como root (instala e remove o pacote em /usr)" >&2
   exit 1
 fi
-source scripts/pacotes.sh
-bash scripts/instala-dependencias.sh "${pacotes_empacotamento[@]}"
+source scripts/lib/comum.sh
+instala_pacotes "${pacotes_base[@]}" "${pacotes_empacotamento[@]}"
 
 pacote=${1:-$(ls build-pacote/apuradorDifal_*.deb 2>/dev/null | head -n1)}
 [ -f "$pacote" ] || { echo "FALHA: sem pacote; rode scripts/empacota.sh antes" >&2; exit 1; }

@@ -4,9 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/instala-dependencias.sh
 bash scripts/compila.sh
-ctest --test-dir build --output-on-failure -j2
-if [ -f fuzz/CMakeLists.txt ]; then
-  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build-fuzz
-  ctest --test-dir build-fuzz --output-on-failure
-fi
+ctest --preset linux
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz

@@ -4,16 +4,17 @@
 # are the caller's (scripts/testa-windows.sh makes private ones); Wine's own diagnostics off.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX não definido: rode os testes do Windows com scripts/testa-windows.sh}"
+source "$(dirname "$0")/lib/wine.sh"
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 if [ -z "${APURADOR_SAIDA_QTEST:-}" ]; then
-  exec /usr/lib/wine/wine64 "$@"
+  exec "$WINE64" "$@"
 fi
 # A Qt test on Windows sends its report to the debugger unless it goes to a file: the report is written to a file of
 # our own and shown once the test ends, whatever its result.
 relatorio=$(mktemp "${TMPDIR:-/tmp}/relatorioQTest.XXXXXX")
 trap 'rm -f "$relatorio"' EXIT
 codigo=0
-/usr/lib/wine/wine64 "$@" -o "Z:$relatorio,txt" || codigo=$?
+"$WINE64" "$@" -o "Z:$relatorio,txt" || codigo=$?
 # Qt writes its own lines in UTF-8 and a failure's message in the ANSI code page (1252 here): each line is shown as
 # UTF-8 either way.
 while IFS= read -r linha || [ -n "$linha" ]; do

@@ -38,31 +38,13 @@ unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$HOME"
 mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 
+# Xvfb on a free display it picks itself, then openbox (the project's script library); both ended by the trap.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/tela.sh"
 # Waits up to $1 seconds for the command that follows to succeed.
-espera() {
-  local limite=$1
-  shift
-  local fim=$((SECONDS + limite))
-  until "$@"; do
-    ((SECONDS < fim)) || return 1
-    sleep 0.1
-  done
-}
-
-# Xvfb on a free display it picks itself, then openbox; both ended by the trap.
+espera() { espera_ate "$@"; }
 inicia_x() {
-  local arquivo="$TMP_E2E/display"
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$arquivo" 2>"$TMP_E2E/xvfb.log" &
-  PIDS_E2E+=($!)
-  espera 20 test -s "$arquivo" || falha "Xvfb não iniciou"
-  export DISPLAY=":$(head -n1 "$arquivo")"
-  espera 20 xdpyinfo >/dev/null 2>&1 || falha "o display $DISPLAY não responde"
-  openbox --sm-disable >"$TMP_E2E/openbox.log" 2>&1 &
-  PIDS_E2E+=($!)
-  espera 20 gerenciador_ativo || falha "openbox não iniciou"
+  inicia_tela "$TMP_E2E" PIDS_E2E || falha "a tela privada não iniciou"
 }
-
-gerenciador_ativo() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # The program copied into a folder of its own, with the tables named after the folder.
 instala_programa() {
