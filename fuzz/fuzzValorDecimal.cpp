@@ -78,9 +78,9 @@ template <typename T> T le(const std::uint8_t*& dados) {
   return valor;
 }
 
-// Six amounts within 13v2, three rates from 0 to 100%, a share from 0 to 100, a method: 75 bytes.
+// Six amounts within 13v2, three rates from 0 to 100%, a share from 0 to 100, a method: 74 bytes after the separator.
 void verificaCalculo(const std::uint8_t* dados, std::size_t tamanho) {
-  constexpr std::size_t necessario = 6 * 8 + 3 * 8 + 2 + 1;
+  constexpr std::size_t necessario = 6 * 8 + 3 * 8 + 1 + 1;
   if (tamanho < necessario) {
     return;
   }
