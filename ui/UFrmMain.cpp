@@ -162,7 +162,7 @@ void TfrmMain::FormCreate() {
     encerraPrograma();
   }
   calculo_ = TResultadoCalculo();
-  calculo_.aliqInterestadual = 12;
+  calculo_.entradas.aliqInterestadual = 12;
 }
 
 void TfrmMain::reportaTabelaAusente() {

@@ -116,7 +116,7 @@ void TfrmMain::btnCalcularClick() {
   }
 
   bloqueiaEntradas();
-  static_cast<TEntradasPedido&>(calculo_) = entradas;
+  calculo_.entradas = entradas;
   ui->edtVlTotalNFe->setText(deUtf8(entradas.textoVlTotalNFe));
 
   const TAliquotasUFDest aliquotas = consultaAliquotasUFDest(this, pastaDados, ui->cbxUFDest->currentText());
