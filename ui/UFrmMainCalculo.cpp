@@ -2,6 +2,7 @@
 // show. The core reads and calculates; the window asks, tells and shows.
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <utility>
 
 #include "Caixas.h"
 #include "ConfiguracoesRegionais.h"
@@ -21,25 +22,6 @@ QString deUtf8(const std::string& texto) {
   return QString::fromStdString(texto);
 }
 
-QString mensagemRecusa(TRecusaPedido recusa) {
-  switch (recusa) {
-  case TRecusaPedido::semUFRemetente:
-    return QStringLiteral("Informe a UF do REMETENTE!");
-  case TRecusaPedido::semUFDestinatario:
-    return QStringLiteral("Informe a UF do DESTINATÁRIO!");
-  case TRecusaPedido::semFrete:
-    return QStringLiteral("Informe o valor do Frete!");
-  case TRecusaPedido::semProdutos:
-    return QStringLiteral("Informe o valor dos produtos!");
-  case TRecusaPedido::mesmaUF:
-    return QStringLiteral("Este cálculo é destinado para operações INTERESTADUAIS, portanto a UF do REMENTE deve ser "
-                          "diferente da UF do DESTINATÁRIO.");
-  case TRecusaPedido::nenhuma:
-    break;
-  }
-  return QString();
-}
-
 QString mensagemNaoEncontrada(TResultadoConsulta resultado) {
   return resultado == TResultadoConsulta::fcpNaoEncontrado
              ? QStringLiteral("Não foi localizada a alíquota de FCP da UF do Destinatário!")
@@ -54,11 +36,30 @@ TPedidoDigitado TfrmMain::pedidoDigitado() const {
 }
 
 void TfrmMain::mostraRecusa(TRecusaPedido recusa) {
-  // the control each refusal sends the focus to, in TRecusaPedido's order
-  QWidget* const controle[] = {nullptr,        ui->cbxUFRem,         ui->cbxUFDest,
-                               ui->edtvlFrete, ui->edtValorProdutos, ui->cbxUFRem};
-  mostraMensagem(mensagemRecusa(recusa));
-  daFoco(*controle[static_cast<int>(recusa)]);
+  // each refusal's message, and the control it sends the focus to
+  const auto [mensagem, controle] = [this, recusa]() -> std::pair<QString, QWidget*> {
+    switch (recusa) {
+    case TRecusaPedido::semUFRemetente:
+      return {QStringLiteral("Informe a UF do REMETENTE!"), ui->cbxUFRem};
+    case TRecusaPedido::semUFDestinatario:
+      return {QStringLiteral("Informe a UF do DESTINATÁRIO!"), ui->cbxUFDest};
+    case TRecusaPedido::semFrete:
+      return {QStringLiteral("Informe o valor do Frete!"), ui->edtvlFrete};
+    case TRecusaPedido::semProdutos:
+      return {QStringLiteral("Informe o valor dos produtos!"), ui->edtValorProdutos};
+    case TRecusaPedido::mesmaUF:
+      return {QStringLiteral("Este cálculo é destinado para operações INTERESTADUAIS, portanto a UF do REMENTE deve "
+                             "ser diferente da UF do DESTINATÁRIO."),
+              ui->cbxUFRem};
+    case TRecusaPedido::nenhuma:
+      break;
+    }
+    return {QString(), nullptr};
+  }();
+  if (!controle)
+    return;
+  mostraMensagem(mensagem);
+  daFoco(*controle);
 }
 
 void TfrmMain::recusaValor(const EValorInvalido& erro) {
