@@ -7,6 +7,7 @@
 #include "Caixas.h"
 #include "ConfiguracoesRegionais.h"
 #include "Relogio.h"
+#include "TSaidaCampos.h"
 #include "UConsultaAliquotas.h"
 #include "UFrmMain.h"
 #include "UPedidoCalculo.h"
@@ -59,7 +60,7 @@ void TfrmMain::mostraRecusa(TRecusaPedido recusa) {
   if (!controle)
     return;
   mostraMensagem(mensagem);
-  daFoco(*controle);
+  saidas_->daFoco(*controle);
 }
 
 void TfrmMain::recusaValor(const EValorInvalido& erro) {
@@ -67,7 +68,7 @@ void TfrmMain::recusaValor(const EValorInvalido& erro) {
   mostraMensagem(QStringLiteral("O valor informado \"") + campo.text() +
                  QStringLiteral("\" é inválido.\r\rInforme um valor válido!"));
   campo.clear();
-  daFoco(campo);
+  saidas_->daFoco(campo);
 }
 
 // From here on the inputs stay as they are for the rest of the run.
@@ -91,7 +92,7 @@ void TfrmMain::mostraResultados() {
   // A focused button that is disabled hands the focus on to "&Sair", which takes Enter itself: the window keeps it,
   // so that Enter does nothing from now on and Esc still leaves.
   if (ui->btnCalcular->hasFocus())
-    setFocus(Qt::OtherFocusReason);
+    saidas_->daFoco(*this);
   ui->btnCalcular->setEnabled(false);
   ui->edtVlTotalNFe->show();
   ui->lblVlTotalNfe->show();
