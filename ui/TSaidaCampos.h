@@ -21,7 +21,7 @@ public:
 
   // Leaving campo runs manipulador at the handler's edge.
   void liga(TEditValor& campo, std::function<void()> manipulador);
-  // Every focus move the program makes in the window goes through here.
+  // Every focus move the program makes while a request runs (after a box, or as the request ends) goes through here.
   void daFoco(QWidget& controle);
 
 protected:

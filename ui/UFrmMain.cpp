@@ -168,7 +168,7 @@ void TfrmMain::reportaTabelaAusente() {
 }
 
 void TfrmMain::FormShow() {
-  saidas_->daFoco(*ui->cbxUFRem);
+  ui->cbxUFRem->setFocus();
 }
 
 void TfrmMain::showEvent(QShowEvent* evento) {

@@ -54,7 +54,7 @@ private:
   void ajustaLayout();
 
   std::unique_ptr<Ui::TfrmMain> ui;
-  std::unique_ptr<TSaidaCampos> saidas_; // the value fields' leaves, and every focus move of the program
+  std::unique_ptr<TSaidaCampos> saidas_; // the value fields' leaves, and the focus moves of a request
   bool calculando_ = false;              // a request is running: a leave it causes asks for no second one
   TResultadoCalculo calculo_;            // the one calculation state, carried between the steps of a request
 };
