@@ -55,17 +55,18 @@ TResultadoCalculo calculaResultados(const TEntradasPedido& entradas, double aliq
                                     std::string_view anoAtual, char separadorDecimal) {
   const char sep = separadorDecimal;
   TResultadoCalculo r;
-  static_cast<TEntradasPedido&>(r) = entradas;
+  r.entradas = entradas;
   r.percPartilhaDest = percPartilhaDoAno(anoAtual);
   // The freight only enters the total; every amount stands on the products value.
-  r.partilha = calculaPartilha(r.valorProdutos, aliquotaInterna, aliquotaFCP, r.aliqInterestadual, r.percPartilhaDest);
+  r.partilha = calculaPartilha(entradas.valorProdutos, aliquotaInterna, aliquotaFCP, entradas.aliqInterestadual,
+                               r.percPartilhaDest);
   r.valorFCPCentavos = arredondaCentavos(r.partilha.valorFCP);
   r.valorPartilhaDestCentavos = arredondaCentavos(r.partilha.valorPartilhaDest);
   r.valorPartilhaRemCentavos = arredondaCentavos(r.partilha.valorPartilhaRem);
-  r.itemAliqInterEst = itemAliqInterEst(r.aliqInterestadual);
+  r.itemAliqInterEst = itemAliqInterEst(entradas.aliqInterestadual);
   r.itemPercPartilhaUFDest = itemPercPartilhaUFDest(r.percPartilhaDest);
 
-  r.textoVBC = formataMoeda(r.valorProdutos, sep); // the base is shown as typed, not rounded to cents first
+  r.textoVBC = formataMoeda(entradas.valorProdutos, sep); // the base is shown as typed, not rounded to cents first
   r.textoFCPUFDest = formataPercentual(aliquotaFCP, sep);
   r.textoAliqInternaUFDest = formataPercentual(aliquotaInterna, sep);
   r.textoValorICMSFCPUFDest = formataMoeda(r.valorFCPCentavos, sep);

@@ -50,8 +50,9 @@ struct TEntradasPedido {
 // Freight first, then products; throws EValorInvalido naming the field that does not convert.
 TEntradasPedido leEntradasPedido(const TPedidoDigitado& pedido, char separadorDecimal);
 
-// Second phase: everything the window shows, in its fields' names, beside the read inputs.
-struct TResultadoCalculo : TEntradasPedido {
+// Second phase: the read inputs, and everything the window shows, in its fields' names.
+struct TResultadoCalculo {
+  TEntradasPedido entradas;
   double percPartilhaDest = 0;
   TResultadoPartilha partilha;
   long double valorFCPCentavos = 0;

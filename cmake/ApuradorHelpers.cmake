@@ -55,3 +55,16 @@ function(apurador_add_layer_test biblioteca)
     RESOURCE_LOCK arvoreDeBuild
     PASS_REGULAR_EXPRESSION "QMessageBox.*(No such file|not found)")
 endfunction()
+
+# apurador_add_e2e(<name> <script> [<argument>...])
+# An end-to-end test of the real program: <script>, a bash script of the calling folder, run with the arguments,
+# labelled e2e, one at a time on its display. The calling folder sets APURADOR_E2E_PREFIXO (the tests' name prefix),
+# APURADOR_E2E_TELA (the resource lock of its display) and APURADOR_E2E_AMBIENTE (the scripts' environment) first.
+function(apurador_add_e2e nome script)
+  add_test(NAME ${APURADOR_E2E_PREFIXO}${nome} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
+  set_tests_properties(${APURADOR_E2E_PREFIXO}${nome} PROPERTIES
+    TIMEOUT 120
+    RESOURCE_LOCK ${APURADOR_E2E_TELA}
+    LABELS e2e
+    ENVIRONMENT "${APURADOR_E2E_AMBIENTE}")
+endfunction()

@@ -13,6 +13,7 @@ struct TEstadoCaixas {
   bool teste = false;
   QQueue<std::optional<QString>> senhas;
   QList<caixasDeTeste::TCaixaVista> vistas;
+  int mostradas = 0;
 };
 
 TEstadoCaixas& estado() {
@@ -46,6 +47,7 @@ QString tituloAplicacao() {
 }
 
 void mostraMensagem(const QString& texto) {
+  ++estado().mostradas;
   if (estado().teste) {
     estado().vistas.append({caixasDeTeste::TTipoCaixa::mensagem, texto});
     return;
@@ -62,6 +64,7 @@ QString textoCaixaErro(const QString& mensagem) {
 }
 
 void mostraErro(const QString& mensagem) {
+  ++estado().mostradas;
   const QString texto = textoCaixaErro(mensagem);
   if (estado().teste) {
     estado().vistas.append({caixasDeTeste::TTipoCaixa::erro, texto});
@@ -70,6 +73,10 @@ void mostraErro(const QString& mensagem) {
   if (!temAplicacaoGrafica())
     return caixaSemJanela(texto);
   mostraCaixa(QMessageBox::Critical, texto);
+}
+
+int caixasMostradas() {
+  return estado().mostradas;
 }
 
 std::optional<QString> pedeSenha(const QString& nomeTabela) {

@@ -16,6 +16,10 @@ void mostraMensagem(const QString& texto);
 void mostraErro(const QString& mensagem);
 // The message with a full stop added when its last character's code is above that of ".".
 QString textoCaixaErro(const QString& mensagem);
+// How many message and error boxes have been shown so far, recorded ones too: a window compares the count before and
+// after a handler to know whether it answered the user with a box. (The password prompt is the engine's question in
+// the middle of a request that goes on, and is not counted.)
+int caixasMostradas();
 // The table engine's password prompt; nullopt when the user cancels.
 std::optional<QString> pedeSenha(const QString& nomeTabela);
 

@@ -17,7 +17,7 @@ public:
   std::function<void(char32_t& tecla)> aoPressionarTecla;
   // The focus went to another control of the window by Tab, Shift+Tab, a click or the program.
   std::function<void(Qt::FocusReason motivo)> aoSair;
-  // The leave, for a focus move that Qt did not report to the field (its window was not active).
+  // The leave, told by the program for a focus move that Qt did not report to the field.
   void sai(Qt::FocusReason motivo);
 
 protected:

@@ -6,9 +6,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPixmap>
-#include <QTimer>
 #include <exception>
 
 #include "Arquivos.h"
@@ -18,6 +16,8 @@
 #include "Fontes.h"
 #include "Navegador.h"
 #include "Processo.h"
+#include "TRotuloLink.h"
+#include "TSaidaCampos.h"
 #include "TSession.h"
 #include "UArquivoTabela.h"
 #include "UCentraJanela.h"
@@ -65,19 +65,16 @@ TfrmMain::TfrmMain(QWidget* parent)
   ui->edtValorProdutos->aoPressionarTecla = [this](char32_t& tecla) {
     executaManipulador([&] { edtValorProdutosKeyPress(tecla); });
   };
-  ui->edtvlFrete->aoSair = [this](Qt::FocusReason motivo) {
-    const bool concluido = executaManipulador([this] { edtvlFreteExit(); });
-    descartaCliqueSeCaixa(motivo, !concluido);
-  };
-  ui->edtValorProdutos->aoSair = [this](Qt::FocusReason motivo) {
-    const bool concluido = executaManipulador([this] { edtValorProdutosExit(); });
-    // a request that did not reach its end has shown a box; one that did has disabled "&Calcular"
-    descartaCliqueSeCaixa(motivo, !concluido || ui->btnCalcular->isEnabled());
-  };
+  saidas_ = std::make_unique<TSaidaCampos>(*this);
+  saidas_->liga(*ui->edtvlFrete, [this] { edtvlFreteExit(); });
+  saidas_->liga(*ui->edtValorProdutos, [this] { edtValorProdutosExit(); });
   connect(ui->btnCalcular, &QPushButton::clicked, this, [this] { executaManipulador([this] { btnCalcularClick(); }); });
   connect(ui->btnSair, &QPushButton::clicked, this, [this] { executaManipulador([this] { btnSairClick(); }); });
-  for (QWidget* controle : findChildren<QWidget*>())
-    controle->installEventFilter(this);
+  for (QPushButton* botao : {ui->btnCalcular, ui->btnSair})
+    botao->installEventFilter(this);
+  ui->Label10->aoClicar = [this] { executaManipulador([this] { Label10Click(); }); };
+  for (TRotuloLink* link : {ui->LabelMensagem, ui->Image1})
+    link->aoClicar = [this] { executaManipulador([this] { LabelMensagemClick(); }); };
 
   try {
     executaManipulador([this] { FormCreate(); });
@@ -88,9 +85,6 @@ TfrmMain::TfrmMain(QWidget* parent)
 }
 
 TfrmMain::~TfrmMain() {
-  // the fields may still lose the focus while the window goes away: no handler runs then
-  ui->edtvlFrete->aoSair = nullptr;
-  ui->edtValorProdutos->aoSair = nullptr;
   if (frmMain == this)
     frmMain = nullptr;
 }
@@ -105,9 +99,9 @@ void TfrmMain::ajustaLayout() {
 
   // These labels take the size of their text, so a slightly wider font never cuts it. The maker's name is
   // wider than the box it was first drawn for, and grows with them.
-  for (QLabel* rotulo :
-       {ui->Label10, ui->Label1, ui->Label2, ui->Label8, ui->Label9, ui->lblVlTotalNfe, ui->Label5, ui->Label6,
-        ui->lblVBC, ui->lblAliqInternaUFDest, ui->lblValorICMSFCPUFDest, ui->lblValorICMSPartilhaUFDest})
+  for (QLabel* rotulo : {static_cast<QLabel*>(ui->Label10), ui->Label1, ui->Label2, ui->Label8, ui->Label9,
+                         ui->lblVlTotalNfe, ui->Label5, ui->Label6, ui->lblVBC, ui->lblAliqInternaUFDest,
+                         ui->lblValorICMSFCPUFDest, ui->lblValorICMSPartilhaUFDest})
     rotulo->resize(std::max(rotulo->width(), rotulo->sizeHint().width()), rotulo->height());
 
   // A screen reader names each field and list by the caption above it.
@@ -162,7 +156,7 @@ void TfrmMain::FormCreate() {
     encerraPrograma();
   }
   calculo_ = TResultadoCalculo();
-  calculo_.aliqInterestadual = 12;
+  calculo_.entradas.aliqInterestadual = 12;
 }
 
 void TfrmMain::reportaTabelaAusente() {
@@ -205,40 +199,13 @@ void TfrmMain::changeEvent(QEvent* evento) {
   QWidget::changeEvent(evento);
 }
 
-void TfrmMain::descartaCliqueSeCaixa(Qt::FocusReason motivo, bool mostrouCaixa) {
-  // A box that appears while the mouse button is down takes the mouse from the control pressed, so the click that
-  // left the field presses nothing.
-  if (motivo != Qt::MouseFocusReason || !mostrouCaixa)
-    return;
-  descartaClique_ = true;
-  QTimer::singleShot(0, this, [this] { descartaClique_ = false; });
-}
-
 bool TfrmMain::eventFilter(QObject* objeto, QEvent* evento) {
-  if (descartaClique_ && evento->type() == QEvent::MouseButtonPress) {
-    descartaClique_ = false;
-    return true;
-  }
-  if (evento->type() == QEvent::Shortcut && (objeto == ui->btnCalcular || objeto == ui->btnSair)) {
-    // Alt with the access key presses the button at once and leaves the focus where it is
-    auto* botao = static_cast<QPushButton*>(objeto);
-    if (botao->isVisible() && botao->isEnabled())
-      botao->click();
-    return true;
-  }
-  const bool link = objeto == ui->Label10 || objeto == ui->LabelMensagem || objeto == ui->Image1;
-  if (!link || (evento->type() != QEvent::MouseButtonPress && evento->type() != QEvent::MouseButtonRelease))
+  if (evento->type() != QEvent::Shortcut)
     return QWidget::eventFilter(objeto, evento);
-  const auto* mouse = static_cast<QMouseEvent*>(evento);
-  const auto* widget = static_cast<QWidget*>(objeto);
-  // A click is a left press and its release over the same picture or text.
-  if (evento->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-      widget->rect().contains(mouse->position().toPoint())) {
-    if (objeto == ui->Label10)
-      executaManipulador([this] { Label10Click(); });
-    else
-      executaManipulador([this] { LabelMensagemClick(); });
-  }
+  // Alt with the access key presses the button at once and leaves the focus where it is
+  auto* botao = static_cast<QPushButton*>(objeto);
+  if (botao->isVisible() && botao->isEnabled())
+    botao->click();
   return true;
 }
 
@@ -270,18 +237,6 @@ void TfrmMain::formataAoSair(QLineEdit& campo) {
   const char separador = configuracoesRegionais().separadorDecimal;
   const double valor = converteValor(texto.toStdString(), separador);
   campo.setText(deUtf8(formataMoeda(valor, separador)));
-}
-
-void TfrmMain::daFoco(QWidget& controle) {
-  // Right after a box the system may not have given the window back yet: Qt then moves the focus without telling the
-  // field that had it. A focus move by the program is a leave all the same.
-  QWidget* anterior = focusWidget();
-  const bool ativa = isActiveWindow();
-  controle.setFocus(Qt::OtherFocusReason);
-  if (ativa || anterior == &controle)
-    return;
-  if (auto* campo = qobject_cast<TEditValor*>(anterior))
-    campo->sai(Qt::OtherFocusReason);
 }
 
 void TfrmMain::edtvlFreteExit() {

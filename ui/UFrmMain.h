@@ -12,6 +12,7 @@ namespace Ui {
 class TfrmMain;
 }
 class QLineEdit;
+class TSaidaCampos;
 
 class TfrmMain : public QWidget {
   Q_OBJECT
@@ -48,16 +49,14 @@ private:
   TPedidoDigitado pedidoDigitado() const;
   void mostraRecusa(TRecusaPedido recusa);
   void recusaValor(const EValorInvalido& erro);
-  void daFoco(QWidget& controle);
   void bloqueiaEntradas();
   void mostraResultados();
   void ajustaLayout();
-  void descartaCliqueSeCaixa(Qt::FocusReason motivo, bool mostrouCaixa);
 
   std::unique_ptr<Ui::TfrmMain> ui;
-  bool calculando_ = false;     // a request is running: a leave it causes asks for no second one
-  bool descartaClique_ = false; // the press that left a value field, when a box came up meanwhile
-  TResultadoCalculo calculo_;   // the one calculation state, carried between the steps of a request
+  std::unique_ptr<TSaidaCampos> saidas_; // the value fields' leaves, and the focus moves of a request
+  bool calculando_ = false;              // a request is running: a leave it causes asks for no second one
+  TResultadoCalculo calculo_;            // the one calculation state, carried between the steps of a request
 };
 
 // The folder of the rate tables: the executable's folder.

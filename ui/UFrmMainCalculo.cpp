@@ -2,10 +2,12 @@
 // show. The core reads and calculates; the window asks, tells and shows.
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <utility>
 
 #include "Caixas.h"
 #include "ConfiguracoesRegionais.h"
 #include "Relogio.h"
+#include "TSaidaCampos.h"
 #include "UConsultaAliquotas.h"
 #include "UFrmMain.h"
 #include "UPedidoCalculo.h"
@@ -19,25 +21,6 @@ std::string paraUtf8(const QString& texto) {
 
 QString deUtf8(const std::string& texto) {
   return QString::fromStdString(texto);
-}
-
-QString mensagemRecusa(TRecusaPedido recusa) {
-  switch (recusa) {
-  case TRecusaPedido::semUFRemetente:
-    return QStringLiteral("Informe a UF do REMETENTE!");
-  case TRecusaPedido::semUFDestinatario:
-    return QStringLiteral("Informe a UF do DESTINATÁRIO!");
-  case TRecusaPedido::semFrete:
-    return QStringLiteral("Informe o valor do Frete!");
-  case TRecusaPedido::semProdutos:
-    return QStringLiteral("Informe o valor dos produtos!");
-  case TRecusaPedido::mesmaUF:
-    return QStringLiteral("Este cálculo é destinado para operações INTERESTADUAIS, portanto a UF do REMENTE deve ser "
-                          "diferente da UF do DESTINATÁRIO.");
-  case TRecusaPedido::nenhuma:
-    break;
-  }
-  return QString();
 }
 
 QString mensagemNaoEncontrada(TResultadoConsulta resultado) {
@@ -54,11 +37,30 @@ TPedidoDigitado TfrmMain::pedidoDigitado() const {
 }
 
 void TfrmMain::mostraRecusa(TRecusaPedido recusa) {
-  // the control each refusal sends the focus to, in TRecusaPedido's order
-  QWidget* const controle[] = {nullptr,        ui->cbxUFRem,         ui->cbxUFDest,
-                               ui->edtvlFrete, ui->edtValorProdutos, ui->cbxUFRem};
-  mostraMensagem(mensagemRecusa(recusa));
-  daFoco(*controle[static_cast<int>(recusa)]);
+  // each refusal's message, and the control it sends the focus to
+  const auto [mensagem, controle] = [this, recusa]() -> std::pair<QString, QWidget*> {
+    switch (recusa) {
+    case TRecusaPedido::semUFRemetente:
+      return {QStringLiteral("Informe a UF do REMETENTE!"), ui->cbxUFRem};
+    case TRecusaPedido::semUFDestinatario:
+      return {QStringLiteral("Informe a UF do DESTINATÁRIO!"), ui->cbxUFDest};
+    case TRecusaPedido::semFrete:
+      return {QStringLiteral("Informe o valor do Frete!"), ui->edtvlFrete};
+    case TRecusaPedido::semProdutos:
+      return {QStringLiteral("Informe o valor dos produtos!"), ui->edtValorProdutos};
+    case TRecusaPedido::mesmaUF:
+      return {QStringLiteral("Este cálculo é destinado para operações INTERESTADUAIS, portanto a UF do REMENTE deve "
+                             "ser diferente da UF do DESTINATÁRIO."),
+              ui->cbxUFRem};
+    case TRecusaPedido::nenhuma:
+      break;
+    }
+    return {QString(), nullptr};
+  }();
+  if (!controle)
+    return;
+  mostraMensagem(mensagem);
+  saidas_->daFoco(*controle);
 }
 
 void TfrmMain::recusaValor(const EValorInvalido& erro) {
@@ -66,7 +68,7 @@ void TfrmMain::recusaValor(const EValorInvalido& erro) {
   mostraMensagem(QStringLiteral("O valor informado \"") + campo.text() +
                  QStringLiteral("\" é inválido.\r\rInforme um valor válido!"));
   campo.clear();
-  daFoco(campo);
+  saidas_->daFoco(campo);
 }
 
 // From here on the inputs stay as they are for the rest of the run.
@@ -90,7 +92,7 @@ void TfrmMain::mostraResultados() {
   // A focused button that is disabled hands the focus on to "&Sair", which takes Enter itself: the window keeps it,
   // so that Enter does nothing from now on and Esc still leaves.
   if (ui->btnCalcular->hasFocus())
-    setFocus(Qt::OtherFocusReason);
+    saidas_->daFoco(*this);
   ui->btnCalcular->setEnabled(false);
   ui->edtVlTotalNFe->show();
   ui->lblVlTotalNfe->show();
@@ -116,7 +118,7 @@ void TfrmMain::btnCalcularClick() {
   }
 
   bloqueiaEntradas();
-  static_cast<TEntradasPedido&>(calculo_) = entradas;
+  calculo_.entradas = entradas;
   ui->edtVlTotalNFe->setText(deUtf8(entradas.textoVlTotalNFe));
 
   const TAliquotasUFDest aliquotas = consultaAliquotasUFDest(this, pastaDados, ui->cbxUFDest->currentText());

@@ -18,20 +18,20 @@ TEST_P(CalculaPedido, resultadosETextos) {
   p.textoProdutos = comSeparador(p.textoProdutos, s);
   p.separadorDecimal = s;
   const TResultadoCalculo r = calculaPedido(p);
-  EXPECT_EQ(r.aliqInterestadual, caso.aliqInterestadual);
+  EXPECT_EQ(r.entradas.aliqInterestadual, caso.aliqInterestadual);
   EXPECT_EQ(r.itemAliqInterEst, caso.itemAliq);
   EXPECT_EQ(r.percPartilhaDest, caso.percPartilha);
   EXPECT_EQ(r.itemPercPartilhaUFDest, caso.itemPerc);
   EXPECT_EQ(r.partilha.difal, caso.difal);
-  EXPECT_EQ(r.textoVlTotalNFe, comSeparador(caso.total, s));
+  EXPECT_EQ(r.entradas.textoVlTotalNFe, comSeparador(caso.total, s));
   EXPECT_EQ(r.textoVBC, comSeparador(caso.base, s));
   EXPECT_EQ(r.textoFCPUFDest, comSeparador(caso.fcp, s));
   EXPECT_EQ(r.textoAliqInternaUFDest, comSeparador(caso.interna, s));
   EXPECT_EQ(r.textoValorICMSFCPUFDest, comSeparador(caso.valorFCP, s));
   EXPECT_EQ(r.textoValorICMSPartilhaUFDest, comSeparador(caso.partilhaDest, s));
   EXPECT_EQ(r.textoValorICMSPartilhaUFRemetente, comSeparador(caso.partilhaRem, s));
-  EXPECT_EQ(r.cUFRem, ufToCuf(p.ufRem));
-  EXPECT_EQ(r.cUFDest, ufToCuf(p.ufDest));
+  EXPECT_EQ(r.entradas.cUFRem, ufToCuf(p.ufRem));
+  EXPECT_EQ(r.entradas.cUFDest, ufToCuf(p.ufDest));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CalculaPedido, testing::Combine(testing::ValuesIn(casos), testing::Values(',', '.')),
@@ -46,8 +46,8 @@ TEST(CalculaPedido, meioCentavoGuardaOsValores) {
   EXPECT_EQ(r.partilha.valorPartilhaRem, 0.375);
   EXPECT_EQ(r.valorFCPCentavos, 12 * 0.01L);
   EXPECT_EQ(r.valorPartilhaRemCentavos, 38 * 0.01L);
-  EXPECT_EQ(r.valorProdutos, 6.25);
-  EXPECT_EQ(r.valorTotalNFe, 6.25);
+  EXPECT_EQ(r.entradas.valorProdutos, 6.25);
+  EXPECT_EQ(r.entradas.valorTotalNFe, 6.25);
 }
 
 struct TCasoInvalido {
@@ -127,10 +127,10 @@ TEST(FasesDoPedido, somamOPedidoInteiro) {
     EXPECT_EQ(e.textoVlTotalNFe, caso.total);
     const TResultadoCalculo r = calculaResultados(e, p.aliquotaFCP, p.aliquotaInterna, p.anoAtual, ',');
     const TResultadoCalculo inteiro = calculaPedido(p);
-    EXPECT_EQ(r.textoVlTotalNFe, inteiro.textoVlTotalNFe);
+    EXPECT_EQ(r.entradas.textoVlTotalNFe, inteiro.entradas.textoVlTotalNFe);
     EXPECT_EQ(r.textoValorICMSPartilhaUFRemetente, inteiro.textoValorICMSPartilhaUFRemetente);
     EXPECT_EQ(r.valorPartilhaDestCentavos, inteiro.valorPartilhaDestCentavos);
-    EXPECT_EQ(r.cUFDest, inteiro.cUFDest);
+    EXPECT_EQ(r.entradas.cUFDest, inteiro.entradas.cUFDest);
   }
 }
 

@@ -13,7 +13,6 @@
 #include <system_error>
 
 #include "Arquivos.h"
-#include "Caixas.h"
 #include "EDBEngineError.h"
 #include "FixtureTabelas.h"
 #include "TQuery.h"
@@ -27,9 +26,6 @@ Q_DECLARE_METATYPE(TResultadoConsulta)
 namespace {
 
 const QString cancelar = QStringLiteral("<cancelar>");
-
-using caixasDeTeste::TCaixaVista;
-using caixasDeTeste::TTipoCaixa;
 
 int consultasVivas(const QObject& dono) {
   return int(dono.findChildren<TQuery*>().size());
@@ -119,7 +115,7 @@ private slots:
     QCOMPARE(r.resultado, resultado);
     QCOMPARE(r.aliquotaFCP, aliquotaFCP);
     QCOMPARE(r.aliquotaInterna, aliquotaInterna);
-    QVERIFY(caixasDeTeste::vistas().isEmpty()); // the outcome is the caller's to tell
+    QVERIFY(f->senhas.pedidas.isEmpty()); // nobody was asked: the outcome is the caller's to tell
     QCOMPARE(Session.aberturasDeTabela(), aberturas);
     QCOMPARE(consultasVivas(dono), 0);
   }
@@ -132,7 +128,7 @@ private slots:
     QObject dono;
     const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
     QCOMPARE(r.resultado, TResultadoConsulta::fcpNaoEncontrado);
-    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    QVERIFY(f->senhas.pedidas.isEmpty());
     QCOMPARE(Session.aberturasDeTabela(), 1);
   }
 
@@ -158,7 +154,7 @@ private slots:
     QCOMPARE(r.resultado, TResultadoConsulta::encontrado);
     QCOMPARE(r.aliquotaFCP, 2.0);
     QCOMPARE(r.aliquotaInterna, 20.0);
-    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    QVERIFY(f->senhas.pedidas.isEmpty());
   }
 
   // The prompt and the engine's message name the file as it is on disk (with the system's separators), not as the
@@ -171,7 +167,7 @@ private slots:
     f->gravaFCP({{"RJ", 2}}, senhaTeste, arquivoFCP);
     f->gravaICMS({{"RJ", 20}}, senhaTeste, arquivoICMS);
     f->preparaSessao(QStringLiteral("errada00"));
-    caixasDeTeste::enfileiraSenha(std::nullopt);
+    f->senhas.respostas.enqueue(std::nullopt);
     QObject dono;
     try {
       consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ"));
@@ -181,7 +177,7 @@ private slots:
       QCOMPARE(erro.linhas().value(1),
                QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(QDir(f->pasta.path()).filePath(arquivoFCP)));
     }
-    QCOMPARE(caixasDeTeste::vistas(), (QList<TCaixaVista>{{TTipoCaixa::senha, arquivoFCP}}));
+    QCOMPARE(f->senhas.pedidas, QStringList{arquivoFCP});
   }
 
   void tabelaRemovida_data() {
@@ -214,7 +210,7 @@ private slots:
       QCOMPARE(r.aliquotaFCP, 2.0);
       QCOMPARE(r.aliquotaInterna, 20.0);
       QCOMPARE(Session.aberturasDeTabela(), 2);
-      QVERIFY(caixasDeTeste::vistas().isEmpty());
+      QVERIFY(f->senhas.pedidas.isEmpty());
       QCOMPARE(consultasVivas(dono), 0);
       return;
     }
@@ -227,7 +223,7 @@ private slots:
       QCOMPARE(erro.codigo(), codigoTabelaInexistente);
       QVERIFY2(erro.mensagem().contains(arquivo, Qt::CaseInsensitive), qPrintable(erro.mensagem()));
     }
-    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    QVERIFY(f->senhas.pedidas.isEmpty());
     // Left with its owner, which releases it when it goes.
     QCOMPARE(consultasVivas(dono), 1);
   }
@@ -255,7 +251,7 @@ private slots:
     f->gravaICMS({{"RJ", 20}});
     f->preparaSessao(senhaDaSessao);
     for (const QString& resposta : respostas)
-      caixasDeTeste::enfileiraSenha(resposta == cancelar ? std::nullopt : std::optional<QString>(resposta));
+      f->senhas.respostas.enqueue(resposta == cancelar ? std::nullopt : std::optional<QString>(resposta));
 
     QObject dono;
     bool encontrou = false;
@@ -269,10 +265,10 @@ private slots:
       QCOMPARE(consultasVivas(dono), 1);
     }
     QCOMPARE(encontrou, encontra);
-    QList<TCaixaVista> esperadas;
+    QStringList esperadas;
     for (int i = 0; i < pedidos; ++i)
-      esperadas.append({TTipoCaixa::senha, QStringLiteral("TabFCPUFDest.db")});
-    QCOMPARE(caixasDeTeste::vistas(), esperadas);
+      esperadas << QStringLiteral("TabFCPUFDest.db");
+    QCOMPARE(f->senhas.pedidas, esperadas);
   }
 
   // An engine with nobody to ask takes it as Cancel, and shows nothing itself.
@@ -288,7 +284,7 @@ private slots:
     } catch (const EDBEngineError& erro) {
       QCOMPARE(erro.codigo(), codigoSenhaInvalida);
     }
-    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    QVERIFY(f->senhas.pedidas.isEmpty());
   }
 
   // After a Cancel the session still lacks the password: the next lookup asks again.
@@ -297,12 +293,12 @@ private slots:
     f->gravaICMS({{"RJ", 20}});
     f->preparaSessao(QStringLiteral("errada00"));
     QObject dono;
-    caixasDeTeste::enfileiraSenha(std::nullopt);
+    f->senhas.respostas.enqueue(std::nullopt);
     QVERIFY_THROWS_EXCEPTION(EDBEngineError, consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")));
-    caixasDeTeste::enfileiraSenha(senhaTeste);
+    f->senhas.respostas.enqueue(senhaTeste);
     QCOMPARE(consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("RJ")).resultado,
              TResultadoConsulta::encontrado);
-    QCOMPARE(caixasDeTeste::vistas().size(), 2);
+    QCOMPARE(f->senhas.pedidas.size(), 2);
   }
 
   // A rate that no real table holds would be shown as "INF%" or a negative tax: the lookup refuses it with an engine
@@ -345,7 +341,7 @@ private slots:
     const QString tabela = naTabelaFCP ? QStringLiteral("tabFCPUFDest") : QStringLiteral("tabICMSUFDest");
     QVERIFY2(mensagem.contains(QStringLiteral("Tabela: ") + tabela), qPrintable(mensagem));
     QVERIFY2(mensagem.contains(QStringLiteral("UF: BA")), qPrintable(mensagem));
-    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    QVERIFY(f->senhas.pedidas.isEmpty());
     // another state of the same tables still reads
     const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f->pasta.path(), QStringLiteral("SP"));
     QCOMPARE(r.resultado, TResultadoConsulta::encontrado);
@@ -414,7 +410,7 @@ private slots:
       consultaAliquotasUFDest(&dono, f->pasta.path(), uf);
     QCOMPARE(Session.aberturasDeTabela(), 2);
     QCOMPARE(consultasVivas(dono), 0);
-    QVERIFY(caixasDeTeste::vistas().isEmpty());
+    QVERIFY(f->senhas.pedidas.isEmpty());
   }
 };
 

@@ -10,7 +10,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "Caixas.h"
 #include "EDBEngineError.h"
 #include "FixtureTabelas.h"
 #include "TQuery.h"

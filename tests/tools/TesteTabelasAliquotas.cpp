@@ -8,7 +8,6 @@
 #include <QtTest>
 #include <memory>
 
-#include "Caixas.h"
 #include "ConfiguracaoBuild.h"
 #include "FixtureTabelas.h"
 #include "TSession.h"
@@ -28,16 +27,16 @@ void escreve(const QString& arquivo, const QByteArray& conteudo) {
 }
 
 // Every state of the CSV reads back its two figures through the lookup.
-void confereTabelasComCsv(const QString& pasta) {
+void confereTabelasComCsv(const TFixtureTabelas& f) {
   const QList<TAliquotaUF> aliquotas = leCsvAliquotas(csvRepositorio);
   QObject dono;
   for (const TAliquotaUF& a : aliquotas) {
-    const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, pasta, a.uf);
+    const TAliquotasUFDest r = consultaAliquotasUFDest(&dono, f.pasta.path(), a.uf);
     QCOMPARE(r.resultado, TResultadoConsulta::encontrado);
     QCOMPARE(r.aliquotaFCP, a.aliquotaFCP.value_or(0));
     QCOMPARE(r.aliquotaInterna, a.aliquotaInterna.value_or(0));
   }
-  QVERIFY(caixasDeTeste::vistas().isEmpty());
+  QVERIFY(f.senhas.pedidas.isEmpty());
   QCOMPARE(Session.aberturasDeTabela(), 2);
 }
 
@@ -86,7 +85,7 @@ private slots:
   void tabelasDoCsvLeemOsValores() {
     geraTabelasAliquotas(csvRepositorio, f->pasta.path(), senhaTeste);
     f->preparaSessao();
-    confereTabelasComCsv(f->pasta.path());
+    confereTabelasComCsv(*f);
   }
 
   // The exe, with a password from standard input as fixtures use it.
@@ -100,7 +99,7 @@ private slots:
     QVERIFY(ferramenta.waitForFinished());
     QCOMPARE(ferramenta.exitCode(), 0);
     f->preparaSessao();
-    confereTabelasComCsv(f->pasta.path());
+    confereTabelasComCsv(*f);
   }
 
   // The tables the build leaves beside the executable open with the build's password and hold the CSV's figures.
@@ -108,7 +107,7 @@ private slots:
     for (const QString& nome : {tabelasAliquotas::arquivoFCP, tabelasAliquotas::arquivoICMS})
       QVERIFY(QFile::copy(QDir(pastaPrograma).filePath(nome), f->pasta.filePath(nome)));
     f->preparaSessao(QString::fromUtf8(configuracaoBuild::senhaTabelas));
-    confereTabelasComCsv(f->pasta.path());
+    confereTabelasComCsv(*f);
   }
 
   void csvAceito() {

@@ -70,7 +70,9 @@ private slots:
       QCOMPARE(caixa->buttons().size(), 1);
       caixa->button(QMessageBox::Ok)->click();
     });
+    const int antes = caixasMostradas();
     mostraMensagem(QStringLiteral("<b>Não</b> foi localizada"));
+    QCOMPARE(caixasMostradas(), antes + 1);
     QCOMPARE(titulo, QStringLiteral("Título da aplicação"));
     QCOMPARE(texto, QStringLiteral("<b>Não</b> foi localizada"));
     QCOMPARE(icone, QMessageBox::NoIcon);
@@ -88,7 +90,9 @@ private slots:
       icone = caixa->icon();
       caixa->button(QMessageBox::Ok)->click();
     });
+    const int antes = caixasMostradas();
     mostraErro(QStringLiteral("Erro ao solicitar a pasta"));
+    QCOMPARE(caixasMostradas(), antes + 1);
     QCOMPARE(titulo, QStringLiteral("Título da aplicação"));
     QCOMPARE(texto, QStringLiteral("Erro ao solicitar a pasta."));
     QCOMPARE(icone, QMessageBox::Critical);
@@ -113,7 +117,9 @@ private slots:
       auto* dialogo = qobject_cast<QDialog*>(w);
       aceita ? dialogo->accept() : dialogo->reject();
     });
+    const int antes = caixasMostradas();
     const std::optional<QString> senha = pedeSenha(QStringLiteral("TabFCPUFDest"));
+    QCOMPARE(caixasMostradas(), antes); // the engine's question is not counted
     QCOMPARE(eco, QLineEdit::Password);
     botoes.sort();
     QCOMPARE(botoes, (QStringList{"Cancelar", "OK"}));
@@ -126,6 +132,7 @@ private slots:
     caixasDeTeste::limpa();
     caixasDeTeste::enfileiraSenha(QStringLiteral("abc"));
     caixasDeTeste::enfileiraSenha(std::nullopt);
+    const int antes = caixasMostradas();
     mostraMensagem(QStringLiteral("m"));
     mostraErro(QStringLiteral("e"));
     QCOMPARE(pedeSenha(QStringLiteral("T1")), std::optional<QString>(QStringLiteral("abc")));
@@ -138,6 +145,7 @@ private slots:
                                                      {TTipoCaixa::senha, "T2"},
                                                      {TTipoCaixa::senha, "T3"}};
     QVERIFY(caixasDeTeste::vistas() == esperado);
+    QCOMPARE(caixasMostradas(), antes + 2); // recorded boxes count like shown ones; prompts never
     caixasDeTeste::limpa();
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }

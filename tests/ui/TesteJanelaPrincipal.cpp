@@ -367,10 +367,10 @@ void TesteJanelaPrincipal::estadoInicial() {
   QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
   QCOMPARE(lista("cbxUFRem")->currentIndex(), -1);
   QCOMPARE(lista("cbxUFDest")->currentIndex(), 0);
-  QCOMPARE(janela_->calculo().cUFRem, 0);
-  QCOMPARE(janela_->calculo().cUFDest, 0);
-  QCOMPARE(janela_->calculo().valorTotalNFe, 0.0);
-  QCOMPARE(janela_->calculo().aliqInterestadual, 12.0);
+  QCOMPARE(janela_->calculo().entradas.cUFRem, 0);
+  QCOMPARE(janela_->calculo().entradas.cUFDest, 0);
+  QCOMPARE(janela_->calculo().entradas.valorTotalNFe, 0.0);
+  QCOMPARE(janela_->calculo().entradas.aliqInterestadual, 12.0);
   QCOMPARE(pastaDados, ambiente_->programa);
   for (const char* nome : {"cbxUFRem", "cbxUFDest"}) {
     QComboBox* cbx = lista(nome);
@@ -563,10 +563,10 @@ void TesteJanelaPrincipal::exemploSPBA() {
   QCOMPARE(obtidos, textos);
   QCOMPARE(lista("cbxAliqInterEst")->currentIndex(), 2);
   QCOMPARE(lista("cbxPercPartilhaUFDest")->currentIndex(), linhaPartilha);
-  QCOMPARE(janela_->calculo().cUFRem, 35);
-  QCOMPARE(janela_->calculo().cUFDest, 29);
-  QCOMPARE(janela_->calculo().aliqInterestadual, 7.0);
-  QCOMPARE(janela_->calculo().valorTotalNFe, 1050.0);
+  QCOMPARE(janela_->calculo().entradas.cUFRem, 35);
+  QCOMPARE(janela_->calculo().entradas.cUFDest, 29);
+  QCOMPARE(janela_->calculo().entradas.aliqInterestadual, 7.0);
+  QCOMPARE(janela_->calculo().entradas.valorTotalNFe, 1050.0);
 
   // calculated: locked for good, the total shown greyed
   QVERIFY(entradasBloqueadas());
@@ -636,7 +636,7 @@ void TesteJanelaPrincipal::pedidosDoNucleo() {
                             campo("edtValorICMSPartilhaUFDest")->text(),
                             campo("edtValorICMSPartilhaUFRemetente")->text()};
   QStringList esperados;
-  for (const std::string* texto : {&nucleo.textoVlTotalNFe, &nucleo.textoVBC, &nucleo.textoFCPUFDest,
+  for (const std::string* texto : {&nucleo.entradas.textoVlTotalNFe, &nucleo.textoVBC, &nucleo.textoFCPUFDest,
                                    &nucleo.textoAliqInternaUFDest, &nucleo.textoValorICMSFCPUFDest,
                                    &nucleo.textoValorICMSPartilhaUFDest, &nucleo.textoValorICMSPartilhaUFRemetente})
     esperados << QString::fromStdString(*texto);
@@ -782,7 +782,7 @@ void TesteJanelaPrincipal::valorInvalidoNoCalculo() {
   QCOMPARE(campo("edtvlFrete")->text(), QString());
   QCOMPARE(nomeDoFoco(), QStringLiteral("edtvlFrete"));
   QVERIFY(entradasLivres());
-  QCOMPARE(janela_->calculo().valorFrete, 0.0); // not converted: still as FormCreate left it
+  QCOMPARE(janela_->calculo().entradas.valorFrete, 0.0); // not converted: still as FormCreate left it
 
   // typed again, the request goes through
   QTest::keyClicks(foco(), QStringLiteral("50"));
@@ -819,7 +819,7 @@ void TesteJanelaPrincipal::saidaReformataUmaVez() {
   digita("edtValorProdutos", QStringLiteral("1000"));
   tab();
   QCOMPARE(caixasVistas(), QStringList());
-  QCOMPARE(janela_->calculo().valorFrete, 250.0);
+  QCOMPARE(janela_->calculo().entradas.valorFrete, 250.0);
   QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 1250,00"));
 }
 
@@ -893,7 +893,7 @@ void TesteJanelaPrincipal::colagem() {
   // the calculation keeps the digits, commas and points: 123
   QTest::keyClick(foco(), Qt::Key_Return);
   QCOMPARE(caixasVistas(), QStringList());
-  QCOMPARE(janela_->calculo().valorFrete, 123.0);
+  QCOMPARE(janela_->calculo().entradas.valorFrete, 123.0);
   QCOMPARE(campo("edtVlTotalNFe")->text(), QStringLiteral("R$ 10000123,00"));
 }
 
@@ -1055,7 +1055,7 @@ void TesteJanelaPrincipal::erroNaCriacaoAbreAJanela() {
   const auto restaura = qScopeGuard([this] { ambiente_->defineDados(ambiente_->dados); });
   QVERIFY(abreJanela());
   QCOMPARE(caixasVistas(), QStringList{caixaErro(QStringLiteral("Erro ao solicitar a pasta."))});
-  QCOMPARE(janela_->calculo().aliqInterestadual, 0.0); // FormCreate stopped before its last step
+  QCOMPARE(janela_->calculo().entradas.aliqInterestadual, 0.0); // FormCreate stopped before its last step
   QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
 }
 

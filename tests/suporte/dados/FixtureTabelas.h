@@ -1,12 +1,12 @@
-// Shared set-up of the data tests: a fresh folder with real encrypted tables and a fresh session whose password
-// provider is the recorded prompt.
+// Shared set-up of the data and tools tests: a fresh folder with real encrypted tables and a fresh session whose
+// password provider records what it is asked.
 #pragma once
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Caixas.h"
+#include "SenhasGravadas.h"
 #include "TSession.h"
 #include "UTabelaCifrada.h"
 #include "UTabelasAliquotas.h"
@@ -15,17 +15,16 @@ inline const QString senhaTeste = QStringLiteral("xkcdqrst");
 
 struct TFixtureTabelas {
   QTemporaryDir pasta;
+  TSenhasGravadas senhas;
 
-  // The session as start-up leaves it: both folders set, the prompt installed, the test password registered.
+  // The session as start-up leaves it: both folders set, the provider installed, the test password registered.
   void preparaSessao(const QString& senha = senhaTeste) {
     QVERIFY(pasta.isValid());
     Session.Close();
-    caixasDeTeste::ativa();
-    caixasDeTeste::limpa();
     QVERIFY(QDir(pasta.path()).mkpath(QStringLiteral("temp")));
     Session.setNetFileDir(pasta.path());
     Session.setPrivateDir(pasta.filePath(QStringLiteral("temp")));
-    Session.setProvedorSenha(pedeSenha);
+    Session.setProvedorSenha(senhas.provedor());
     if (!senha.isEmpty())
       Session.AddPassword(senha);
   }
