@@ -25,9 +25,9 @@ install(FILES ${APURADOR_ARQUIVOS_TABELAS} DESTINATION .)
 configure_file(${pastaWindows}/LEIAME.txt ${pastaPacote}/LEIAME.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${pastaPacote}/LEIAME.txt DESTINATION .)
 
-# What cmake/GeraMsi.cmake needs besides the staged files and the version.
-set(configuracaoMsi ${pastaPacote}/msi.cmake)
-file(CONFIGURE OUTPUT ${configuracaoMsi} CONTENT [[
+# What cmake/GeraMsi.cmake needs besides the staged files and the version (the installer's test uses it too).
+set(APURADOR_CONFIGURACAO_MSI ${pastaPacote}/msi.cmake)
+file(CONFIGURE OUTPUT ${APURADOR_CONFIGURACAO_MSI} CONTENT [[
 set(MSI_WIXL "@APURADOR_WIXL@")
 set(MSI_FONTES "@pastaWindows@")
 set(MSI_ICONE "@PROJECT_SOURCE_DIR@/ui/imagens/apuradorDifal.ico")
@@ -39,6 +39,8 @@ set(MSI_CODIGO_ATUALIZACAO "@APURADOR_CODIGO_ATUALIZACAO@")
 
 set(CPACK_PACKAGE_NAME apuradorDifal)
 set(CPACK_PACKAGE_FILE_NAME apuradorDifal-${PROJECT_VERSION}-windows-x64)
+# The release files, without their extension (.zip, .msi), for the installer's test.
+set(APURADOR_PACOTE_WINDOWS ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME})
 set(CPACK_GENERATOR ZIP)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 if(APURADOR_WIXL)
@@ -48,7 +50,7 @@ if(APURADOR_WIXL)
 endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/CPackAssina.cmake)
 # Read by the CPack scripts (CPack hands them every CPACK_ variable).
-set(CPACK_APURADOR_CONFIGURACAO_MSI ${configuracaoMsi})
+set(CPACK_APURADOR_CONFIGURACAO_MSI ${APURADOR_CONFIGURACAO_MSI})
 set(CPACK_APURADOR_GERA_MSI ${PROJECT_SOURCE_DIR}/cmake/GeraMsi.cmake)
 set(CPACK_APURADOR_ASSINA ${pastaWindows}/assina.sh)
 set(CPACK_APURADOR_PAGINA_INICIAL ${APURADOR_URL_PAGINA_INICIAL})
