@@ -14,6 +14,15 @@ include(${CONFIGURACAO})
 # Windows never lists it twice.
 string(UUID codigoProduto NAMESPACE ${MSI_CODIGO_ATUALIZACAO} NAME "apuradorDifal ${VERSAO}" TYPE SHA1 UPPER)
 
+# A component without Win64="yes" would be written to the 32-bit registry and folders: none may lack it.
+file(READ ${MSI_FONTES}/apuradorDifal.wxs wxs)
+string(REGEX MATCHALL "<Component [^>]*>" componentes "${wxs}")
+foreach(componente IN LISTS componentes)
+  if(NOT componente MATCHES "Win64=\"yes\"")
+    message(FATAL_ERROR "apuradorDifal.wxs: a component without Win64=\"yes\": ${componente}")
+  endif()
+endforeach()
+
 # wixl finds sources relative to the .wxs and refuses absolute paths: the .wxs, the icon and the script are copied
 # into a work folder, and the programs named relative to it.
 get_filename_component(SAIDA ${SAIDA} ABSOLUTE)
