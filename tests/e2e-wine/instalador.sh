@@ -71,7 +71,8 @@ confere_entrada() {
   [ -n "$icone" ] && [ -s "$(unix "$icone")" ] || falha "a entrada não tem ícone ($icone)"
 }
 
-# The ProductCode of the one entry (its key's name): how IT removes a product, whatever package installed it.
+# The ProductCode of the one entry (its key's name): a removal by it needs no package file (step 4; the others remove
+# with the package that installed the product).
 produto() { entradas | sed 's/.*\\//'; }
 
 sem_entrada() { [ -z "$(entradas)" ] || falha "ficou a entrada em Adicionar/Remover: $(entradas)"; }
@@ -183,7 +184,7 @@ tecla Return
 confere_resultados_exemplo "$janela"
 
 echo "== 2. remoção com o programa aberto"
-[ "$(msi /x "$(produto)" /qn)" = 67 ] || falha "a remoção com o programa aberto não foi recusada"
+[ "$(msi /x "$msi_atual" /qn)" = 67 ] || falha "a remoção com o programa aberto não foi recusada"
 recusou_por PROGRAMAABERTO
 confere_instalados "$PASTA_PADRAO"
 confere_entrada "$VERSAO" "$PASTA_PADRAO"
@@ -227,6 +228,6 @@ espera_fim_zero "$PID_APP" 15
 confere_entrada "$VERSAO" "$PASTA_DADA"
 confere_instalados "$PASTA_DADA"
 [ ! -e "$C/Program Files/VORDAN" ] || falha "a atualização não ficou na pasta escolhida"
-[ "$(msi /x "$(produto)" /qn)" = 0 ] || falha "a remoção depois da atualização falhou"
+[ "$(msi /x "$msi_atual" /qn)" = 0 ] || falha "a remoção depois da atualização falhou"
 confere_nada_sobra
 echo OK
