@@ -22,6 +22,10 @@ endif()
 install(TARGETS ${programas} RUNTIME DESTINATION .)
 install(FILES ${APURADOR_ARQUIVOS_TABELAS} DESTINATION .)
 # The zip's notes, in Windows' line ends; the MSI leaves them out (they tell how to unzip).
+set(LINHA_CALCULADORA "")
+if(TARGET calculadoraDifal)
+  set(LINHA_CALCULADORA "  calculadoraDifal.exe a calculadora detalhada do DIFAL de uma NF-e\r\n")
+endif()
 configure_file(${pastaWindows}/LEIAME.txt ${pastaPacote}/LEIAME.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${pastaPacote}/LEIAME.txt DESTINATION .)
 
