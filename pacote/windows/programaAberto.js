@@ -8,26 +8,15 @@ function verificaProgramaAberto() {
   var wmi = new ActiveXObject("WbemScripting.SWbemLocator").ConnectServer(".", "root\\cimv2");
   for (var i = 0; i < nomes.length; i++) {
     var processos = wmi.ExecQuery("SELECT * FROM Win32_Process WHERE Name = '" + nomes[i] + "'");
-    // Counted first: Wine's Enumerator fails on an empty set.
-    if (processos.Count > 0 && algumNestaPasta(processos, pasta)) {
-      Session.Property("PROGRAMAABERTO") = nomes[i];
-      return 1;
+    // Walked by index: Wine's Enumerator refuses a WMI set.
+    for (var j = 0; j < processos.Count; j++) {
+      if (!deOutraPasta(processos.ItemIndex(j), pasta)) {
+        Session.Property("PROGRAMAABERTO") = nomes[i];
+        return 1;
+      }
     }
   }
   return 1;
-}
-
-function algumNestaPasta(processos, pasta) {
-  try {
-    for (var e = new Enumerator(processos); !e.atEnd(); e.moveNext()) {
-      if (!deOutraPasta(e.item(), pasta)) {
-        return true;
-      }
-    }
-    return false;
-  } catch (erro) {
-    return true;
-  }
 }
 
 // A copy started from elsewhere (the portable zip) holds none of our files. Where the path cannot be read (another
