@@ -19,8 +19,8 @@ pacotes_ferramentas_windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-pos
   make)
 # The Windows program, its tests' GoogleTest sources, its MSI and its signature.
 pacotes_compila_windows=(googletest wixl osslsigncode)
-# The Windows tests.
-pacotes_testa_windows=(wine64)
+# The Windows tests (openssl makes the signing test's certificate).
+pacotes_testa_windows=(wine64 openssl)
 
 _sudo_se_preciso() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -19,25 +19,7 @@ xdotool mousemove 0 0
 digita_exemplo
 tecla Return
 
-# The read-only results, each clicked and copied: name, centre of the field in the client area, expected text.
-resultados=(
-  "edtVBC 100 157 R\$ 1000,00"
-  "edtFCPUFDest 100 213 0,00%"
-  "edtAliqInternaUFDest 100 256 20,50%"
-  "edtValorICMSFCPUFDest 100 385 R\$ 0,00"
-  "edtValorICMSPartilhaUFDest 100 428 R\$ 135,00"
-  "edtValorICMSPartilhaUFRemetente 100 483 R\$ 0,00"
-)
-for linha in "${resultados[@]}"; do
-  read -r nome x y esperado <<<"$linha"
-  obtido=""
-  fim=$((SECONDS + 20))
-  while [ "$obtido" != "$esperado" ] && ((SECONDS < fim)); do
-    clica "$janela" "$x" "$y"
-    obtido=$(copia_foco)
-  done
-  [ "$obtido" = "$esperado" ] || falha "$nome mostra \"$obtido\", esperava \"$esperado\""
-done
+confere_resultados_exemplo "$janela"
 [ "$(quantas_visiveis "$TITULO_APP")" -eq 1 ] || falha "uma caixa apareceu no cálculo"
 
 # The rest is disabled now and cannot be copied: the inputs locked as typed, the two lists on their rows, the total.

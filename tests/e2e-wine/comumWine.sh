@@ -33,6 +33,32 @@ copia_foco() {
 # Clicks the point (x, y) of a window's client area.
 clica() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
+# After the worked example (SP, BA, freight 50, products 1000, Enter) in the main window $1: the read-only results,
+# each clicked and copied, with the shipped rates (BA: internal 20.5%, no FCP; the destination takes the whole
+# difference from 2019 on).
+confere_resultados_exemplo() {
+  local janela=$1 linha nome x y esperado obtido fim
+  # Name, centre of the field in the client area, expected text.
+  local resultados=(
+    "edtVBC 100 157 R\$ 1000,00"
+    "edtFCPUFDest 100 213 0,00%"
+    "edtAliqInternaUFDest 100 256 20,50%"
+    "edtValorICMSFCPUFDest 100 385 R\$ 0,00"
+    "edtValorICMSPartilhaUFDest 100 428 R\$ 135,00"
+    "edtValorICMSPartilhaUFRemetente 100 483 R\$ 0,00"
+  )
+  for linha in "${resultados[@]}"; do
+    read -r nome x y esperado <<<"$linha"
+    obtido=""
+    fim=$((SECONDS + 20))
+    while [ "$obtido" != "$esperado" ] && ((SECONDS < fim)); do
+      clica "$janela" "$x" "$y"
+      obtido=$(copia_foco)
+    done
+    [ "$obtido" = "$esperado" ] || falha "$nome mostra \"$obtido\", esperava \"$esperado\""
+  done
+}
+
 # Waits up to $2 seconds until the main window $1 shows each control of the pairs that follow ("name=text") disabled
 # with that text: the window captured while active, then the helper, run from the program's folder $3 (beside the
 # tables its window needs), shows the real window with those texts and compares them pixel by pixel.
