@@ -52,9 +52,9 @@ struct TEntradaDetalhada {
 // Why an entry cannot be calculated; the window says it beside the field concerned.
 enum class TRecusaDetalhada {
   nenhuma,
-  baseNaoPositiva,     // V = products + freight + insurance + other + IPI - discount <= 0
-  aliquotasPorDentro,  // por dentro with pICMSUFDest + pFCPUFDest >= 100: no base exists
-  baseGrandeDemais     // a result beyond the NF-e's 13v2
+  baseNaoPositiva,    // V = products + freight + insurance + other + IPI - discount <= 0
+  aliquotasPorDentro, // por dentro with pICMSUFDest + pFCPUFDest >= 100: no base exists
+  baseGrandeDemais    // a result beyond the NF-e's 13v2
 };
 
 // The Portuguese message of a refusal ("" for nenhuma).
@@ -83,6 +83,8 @@ struct TResultadoDetalhado {
 // Each value rounded once to the cent, half to even (ABNT NBR 5891), from the rounded values before it:
 // vBCUFDest by the method, vBCFCPUFDest = vBCUFDest; DIFAL; vFCPUFDest; vICMSUFDest and vICMSUFRemet = DIFAL - it;
 // the own ICMS; vNF = products - discount + freight + insurance + other + IPI.
+// The rates are taken as lePercentual gives them (0 to 100) and pICMSInterPart from 0 to 100. Refusals are checked in
+// the enum's order; a refused result holds only recusa and valorOperacao (V, or 0 when V is beyond 13v2).
 TResultadoDetalhado calculaDetalhado(const TEntradaDetalhada& entrada);
 
 // A money text as users type it: "1.234.567,89", "1234567,89", or "1234567.89" when the decimal separator is the
@@ -105,10 +107,13 @@ TLeituraPercentual lePercentual(std::string_view texto, char separadorDecimal);
 std::string formataValorAgrupado(TCentavos valor, char separadorDecimal);
 // "1234567,89": what the NF-e module takes, no grouping, no currency.
 std::string formataValorCopia(TCentavos valor, char separadorDecimal);
-// A percentage with 2 to 4 decimals, as many as needed: "18,00", "20,50", "0,0001".
+// A percentage with 2 to 4 decimals, as many as needed: "18,00", "20,50", "0,0001". Beside UTextoValor.h's
+// formataPercentual(long double, char), a plain int argument is ambiguous: pass a TPercentual.
 std::string formataPercentual(TPercentual valor, char separadorDecimal);
 
-// The "Copiar campos" text: tag=value lines, LF-separated, a point as decimal separator, in the NF-e group's order.
+// The "Copiar campos" text: tag=value lines, LF-separated, a point as decimal separator, in the NF-e group's order
+// (vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest,
+// vICMSUFRemet, vBC, pICMS, vICMS, vNF); values with 2 decimals, rates as formataPercentual. No LF after the last line.
 std::string textoCopiaCampos(const TResultadoDetalhado& resultado);
 // The text for "Informações Complementares" (comma decimals, no grouping):
 // "Valores totais do ICMS Interestadual: DIFAL da UF destino R$48,00 + FCP R$20,00; DIFAL da UF Origem R$12,00."
