@@ -40,10 +40,14 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   registraRecursosCalculadora();
   ui->setupUi(this);
   setWindowIcon(iconeDoPrograma());
-  campos_ = {{ui->edtProdutos, ui->lblErroProdutos, false}, {ui->edtFrete, ui->lblErroFrete, false},
-             {ui->edtSeguro, ui->lblErroSeguro, false},     {ui->edtOutras, ui->lblErroOutras, false},
-             {ui->edtIPI, ui->lblErroIPI, false},           {ui->edtDesconto, ui->lblErroDesconto, false},
-             {ui->edtAliqInterna, ui->lblErroAliqInterna, true}, {ui->edtFCP, ui->lblErroFCP, true}};
+  campos_ = {{ui->edtProdutos, ui->lblErroProdutos, false},
+             {ui->edtFrete, ui->lblErroFrete, false},
+             {ui->edtSeguro, ui->lblErroSeguro, false},
+             {ui->edtOutras, ui->lblErroOutras, false},
+             {ui->edtIPI, ui->lblErroIPI, false},
+             {ui->edtDesconto, ui->lblErroDesconto, false},
+             {ui->edtAliqInterna, ui->lblErroAliqInterna, true},
+             {ui->edtFCP, ui->lblErroFCP, true}};
   linhas_ = {{ui->edtVBCUFDest, ui->btnCopiaVBCUFDest, {}},
              {ui->edtVBCFCPUFDest, ui->btnCopiaVBCFCPUFDest, {}},
              {ui->edtPFCPUFDest, ui->btnCopiaPFCPUFDest, {}},
@@ -107,7 +111,9 @@ void TfrmCalculadora::preencheListas() {
   }
   for (int origem = 0; origem < quantidadeOrigens; ++origem) {
     const std::string_view texto = textoOrigem(origem);
-    ui->cbxOrigem->addItem(QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size())), origem);
+    ui->cbxOrigem->addItem(QStringLiteral("%1 - %2").arg(origem).arg(
+                               QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()))),
+                           origem);
   }
   ui->cbxOrigem->setCurrentIndex(0);
   ui->dteEmissao->setMinimumDate(QDate(2000, 1, 1));
@@ -162,7 +168,8 @@ void TfrmCalculadora::destinoEscolhido() {
     ui->edtAliqInterna->setText(
         QString::fromStdString(formataPercentual(*internaTabela_, configuracoesRegionais().separadorDecimal)));
   if (fcpTabela_)
-    ui->edtFCP->setText(QString::fromStdString(formataPercentual(*fcpTabela_, configuracoesRegionais().separadorDecimal)));
+    ui->edtFCP->setText(
+        QString::fromStdString(formataPercentual(*fcpTabela_, configuracoesRegionais().separadorDecimal)));
   ui->btnTabelaAliqInterna->setEnabled(internaTabela_.has_value());
   ui->btnTabelaFCP->setEnabled(fcpTabela_.has_value());
   recalcula();
@@ -179,8 +186,8 @@ void TfrmCalculadora::copia(const QString& texto) {
 }
 
 void TfrmCalculadora::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape && !(evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                                   Qt::AltModifier))) {
+  if (evento->key() == Qt::Key_Escape &&
+      !(evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
     evento->accept();
     close();
     return;

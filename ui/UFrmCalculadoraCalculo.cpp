@@ -36,8 +36,8 @@ std::optional<std::int64_t> TfrmCalculadora::leCampo(const TCampo& campo, bool o
   const std::string texto = campo.edt->text().trimmed().toStdString();
   if (texto.empty()) {
     // An empty field is not wrong, only not yet filled: said beside it, not marked.
-    marca(campo.edt, campo.lblErro, obrigatorio ? (campo.percentual ? msgInformeAliquota : msgInformeProdutos) : QString(),
-          false);
+    marca(campo.edt, campo.lblErro,
+          obrigatorio ? (campo.percentual ? msgInformeAliquota : msgInformeProdutos) : QString(), false);
     if (obrigatorio)
       return std::nullopt;
     return 0;
@@ -114,8 +114,8 @@ void TfrmCalculadora::recalcula() {
   entrada.desconto = *desconto;
   entrada.pICMSUFDest = *interna;
   entrada.pFCPUFDest = *fcp;
-  entrada.pICMSInter = aliquotaInterestadualDetalhada(ui->cbxOrigem->currentIndex(), cUFs[static_cast<std::size_t>(rem)],
-                                                      cUFs[static_cast<std::size_t>(dest)]);
+  entrada.pICMSInter = aliquotaInterestadualDetalhada(
+      ui->cbxOrigem->currentIndex(), cUFs[static_cast<std::size_t>(rem)], cUFs[static_cast<std::size_t>(dest)]);
   entrada.pICMSInterPart = *partilha;
   entrada.metodo = ui->rdbPorDentro->isChecked() ? TMetodoBase::porDentro : TMetodoBase::porFora;
   const TResultadoDetalhado resultado = calculaDetalhado(entrada);
@@ -142,7 +142,8 @@ void TfrmCalculadora::recalcula() {
   mostraResultados(resultado, porFora);
 }
 
-void TfrmCalculadora::mostraResultados(const TResultadoDetalhado& r, const std::optional<TResultadoDetalhado>& porFora) {
+void TfrmCalculadora::mostraResultados(const TResultadoDetalhado& r,
+                                       const std::optional<TResultadoDetalhado>& porFora) {
   const char separador = configuracoesRegionais().separadorDecimal;
   const auto valor = [separador](TCentavos v) {
     return std::pair{QString::fromStdString(formataValorAgrupado(v, separador)),

@@ -167,7 +167,7 @@ void TesteCalculadora::janela() {
   auto* origem = controle<QComboBox>(QStringLiteral("cbxOrigem"));
   QCOMPARE(origem->count(), 9);
   for (int i = 0; i < 9; ++i)
-    QCOMPARE(origem->itemText(i), qs(textoOrigem(i)));
+    QCOMPARE(origem->itemText(i), QString::number(i) + QStringLiteral(" - ") + qs(textoOrigem(i)));
   QCOMPARE(origem->currentIndex(), 0);
   QCOMPARE(controle<QDateEdit>(QStringLiteral("dteEmissao"))->date(), QDate(2024, 6, 15));
   QVERIFY(controle<QRadioButton>(QStringLiteral("rdbPorFora"))->isChecked());
@@ -217,14 +217,32 @@ void TesteCalculadora::ordemDeTabulacao() {
   QTest::keyClicks(campo(QStringLiteral("Produtos")), QStringLiteral("1000"));
   controle<QWidget>(QStringLiteral("cbxUFRem"))->setFocus(Qt::TabFocusReason);
   QStringList caminho{nomeDoFoco()};
-  for (int i = 0; i < 20; ++i) {
+  // the date's day, month and year are each a stop of Tab inside the one field
+  while (caminho.size() < 21) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    caminho << nomeDoFoco();
+    if (caminho.last() != nomeDoFoco())
+      caminho << nomeDoFoco();
   }
-  QCOMPARE(caminho, QStringList({"cbxUFRem", "cbxUFDest", "cbxOrigem", "dteEmissao", "edtProdutos", "edtFrete",
-                                 "edtSeguro", "edtOutras", "edtIPI", "edtDesconto", "edtAliqInterna",
-                                 "btnTabelaAliqInterna", "edtFCP", "btnTabelaFCP", "rdbPorFora", "edtVBCUFDest",
-                                 "btnCopiaVBCUFDest", "edtVBCFCPUFDest", "btnCopiaVBCFCPUFDest", "edtPFCPUFDest",
+  QCOMPARE(caminho, QStringList({"cbxUFRem",
+                                 "cbxUFDest",
+                                 "cbxOrigem",
+                                 "dteEmissao",
+                                 "edtProdutos",
+                                 "edtFrete",
+                                 "edtSeguro",
+                                 "edtOutras",
+                                 "edtIPI",
+                                 "edtDesconto",
+                                 "edtAliqInterna",
+                                 "btnTabelaAliqInterna",
+                                 "edtFCP",
+                                 "btnTabelaFCP",
+                                 "rdbPorFora",
+                                 "edtVBCUFDest",
+                                 "btnCopiaVBCUFDest",
+                                 "edtVBCFCPUFDest",
+                                 "btnCopiaVBCFCPUFDest",
+                                 "edtPFCPUFDest",
                                  "btnCopiaPFCPUFDest"}));
 }
 
@@ -239,32 +257,41 @@ void TesteCalculadora::exemplos_data() {
   QTest::addColumn<QString>("informacoes");
 
   QTest::newRow("por fora, origem importada: 4%")
-      << "SP" << "BA" << 1 << 2024
-      << TTextos{{"1Produtos", "1000"}, {"7AliqInterna", "18"}, {"8FCP", "0"}} << false
-      << TTextos{{"VBCUFDest", "1.000,00"}, {"VBCFCPUFDest", "1.000,00"}, {"PICMSInter", "4,00"},
-                 {"PICMSUFDest", "18,00"}, {"PFCPUFDest", "0,00"}, {"PICMSInterPart", "100,00"},
-                 {"Difal", "140,00"}, {"VICMSUFDest", "140,00"}, {"VICMSUFRemet", "0,00"}, {"VFCPUFDest", "0,00"},
-                 {"VNF", "1.000,00"}, {"DiferencaValor", ""}, {"DiferencaPercentual", ""}}
+      << "SP"
+      << "BA" << 1 << 2024 << TTextos{{"1Produtos", "1000"}, {"7AliqInterna", "18"}, {"8FCP", "0"}} << false
+      << TTextos{{"VBCUFDest", "1.000,00"},  {"VBCFCPUFDest", "1.000,00"}, {"PICMSInter", "4,00"},
+                 {"PICMSUFDest", "18,00"},   {"PFCPUFDest", "0,00"},       {"PICMSInterPart", "100,00"},
+                 {"Difal", "140,00"},        {"VICMSUFDest", "140,00"},    {"VICMSUFRemet", "0,00"},
+                 {"VFCPUFDest", "0,00"},     {"VNF", "1.000,00"},          {"DiferencaValor", ""},
+                 {"DiferencaPercentual", ""}}
       << "Valores totais do ICMS Interestadual: DIFAL da UF destino R$140,00 + FCP R$0,00; DIFAL da UF Origem "
          "R$0,00.";
   QTest::newRow("2018: frete, outras, IPI e desconto na base")
-      << "BA" << "MG" << 0 << 2018
-      << TTextos{{"1Produtos", "845"}, {"2Frete", "35"}, {"4Outras", "80"}, {"5IPI", "50"}, {"6Desconto", "10"},
-                 {"7AliqInterna", "18"}, {"8FCP", "2"}}
-      << false
-      << TTextos{{"VBCUFDest", "1.000,00"}, {"VBCFCPUFDest", "1.000,00"}, {"PICMSInter", "12,00"},
-                 {"PICMSUFDest", "18,00"}, {"PFCPUFDest", "2,00"}, {"PICMSInterPart", "80,00"},
-                 {"Difal", "60,00"}, {"VFCPUFDest", "20,00"}, {"VICMSUFDest", "48,00"}, {"VICMSUFRemet", "12,00"},
-                 {"VNF", "1.000,00"}}
+      << "BA"
+      << "MG" << 0 << 2018 << TTextos{{"1Produtos", "845"}, {"2Frete", "35"},       {"4Outras", "80"}, {"5IPI", "50"},
+                                      {"6Desconto", "10"},  {"7AliqInterna", "18"}, {"8FCP", "2"}}
+      << false << TTextos{{"VBCUFDest", "1.000,00"}, {"VBCFCPUFDest", "1.000,00"}, {"PICMSInter", "12,00"},
+                          {"PICMSUFDest", "18,00"},  {"PFCPUFDest", "2,00"},       {"PICMSInterPart", "80,00"},
+                          {"Difal", "60,00"},        {"VFCPUFDest", "20,00"},      {"VICMSUFDest", "48,00"},
+                          {"VICMSUFRemet", "12,00"}, {"VNF", "1.000,00"}}
       << "Valores totais do ICMS Interestadual: DIFAL da UF destino R$48,00 + FCP R$20,00; DIFAL da UF Origem "
          "R$12,00.";
   QTest::newRow("por dentro, 7%")
-      << "SP" << "MT" << 0 << 2024
-      << TTextos{{"1Produtos", "1000"}, {"7AliqInterna", "20,5"}, {"8FCP", "2"}} << true
-      << TTextos{{"VBCUFDest", "1.290,32"}, {"VBCFCPUFDest", "1.290,32"}, {"PICMSInter", "7,00"},
-                 {"PICMSUFDest", "20,50"}, {"PFCPUFDest", "2,00"}, {"Difal", "174,19"}, {"VICMSUFDest", "174,19"},
-                 {"VICMSUFRemet", "0,00"}, {"VFCPUFDest", "25,81"}, {"VICMS", "90,32"}, {"PICMS", "7,00"},
-                 {"DiferencaValor", "39,19"}, {"DiferencaPercentual", "29,0296"}}
+      << "SP"
+      << "MT" << 0 << 2024 << TTextos{{"1Produtos", "1000"}, {"7AliqInterna", "20,5"}, {"8FCP", "2"}} << true
+      << TTextos{{"VBCUFDest", "1.290,32"},
+                 {"VBCFCPUFDest", "1.290,32"},
+                 {"PICMSInter", "7,00"},
+                 {"PICMSUFDest", "20,50"},
+                 {"PFCPUFDest", "2,00"},
+                 {"Difal", "174,19"},
+                 {"VICMSUFDest", "174,19"},
+                 {"VICMSUFRemet", "0,00"},
+                 {"VFCPUFDest", "25,81"},
+                 {"VICMS", "90,32"},
+                 {"PICMS", "7,00"},
+                 {"DiferencaValor", "39,19"},
+                 {"DiferencaPercentual", "29,0296"}}
       << "Valores totais do ICMS Interestadual: DIFAL da UF destino R$174,19 + FCP R$25,81; DIFAL da UF Origem "
          "R$0,00.";
 }
@@ -305,18 +332,24 @@ void TesteCalculadora::copiaCadaValor() {
   escolhe("cbxUFDest", QStringLiteral("MG"));
   digita(QStringLiteral("Produtos"), QStringLiteral("1234567,8"));
   // the values as the NF-e module takes them: no grouping, the regional decimal separator
-  const TTextos copias{{"VBCUFDest", "1234567,80"},   {"VBCFCPUFDest", "1234567,80"}, {"PFCPUFDest", "2,00"},
-                       {"PICMSUFDest", "18,00"},      {"PICMSInter", "12,00"},        {"PICMSInterPart", "80,00"},
-                       {"VFCPUFDest", "24691,36"},    {"VICMSUFDest", "59259,26"},    {"VICMSUFRemet", "14814,81"},
-                       {"Difal", "74074,07"},         {"VBC", "1234567,80"},          {"PICMS", "12,00"},
-                       {"VICMS", "148148,14"},        {"VNF", "1234567,80"}};
+  const TTextos copias{{"VBCUFDest", "1234567,80"}, {"VBCFCPUFDest", "1234567,80"}, {"PFCPUFDest", "2,00"},
+                       {"PICMSUFDest", "18,00"},    {"PICMSInter", "12,00"},        {"PICMSInterPart", "80,00"},
+                       {"VFCPUFDest", "24691,36"},  {"VICMSUFDest", "59259,26"},    {"VICMSUFRemet", "14814,81"},
+                       {"Difal", "74074,07"},       {"VBC", "1234567,80"},          {"PICMS", "12,00"},
+                       {"VICMS", "148148,14"},      {"VNF", "1234567,80"}};
   for (auto i = copias.cbegin(); i != copias.cend(); ++i)
     QCOMPARE(copiaDe(QStringLiteral("btnCopia") + i.key()), i.value());
   // por fora: no difference to show, nothing to copy there
   QVERIFY(!controle<QToolButton>(QStringLiteral("btnCopiaDiferencaValor"))->isEnabled());
 
+  // a point as the regional decimal separator
+  janela_.reset();
   defineSeparador('.');
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("BA"));
+  escolhe("cbxUFDest", QStringLiteral("MG"));
   digita(QStringLiteral("Produtos"), QStringLiteral("1000.5"));
+  QCOMPARE(texto(QStringLiteral("VBCUFDest")), QStringLiteral("1,000.50"));
   QCOMPARE(copiaDe(QStringLiteral("btnCopiaVBCUFDest")), QStringLiteral("1000.50"));
   QCOMPARE(copiaDe(QStringLiteral("btnCopiaPICMSUFDest")), QStringLiteral("18.00"));
 }
@@ -331,7 +364,7 @@ void TesteCalculadora::textosDeCopia() {
   digita(QStringLiteral("FCP"), QStringLiteral("2"));
   const QStringList linhas = copiaDe(QStringLiteral("btnCopiarCampos")).split(u'\n');
   // tag=value, a point as the decimal separator, whatever the regional one
-  for (const QString& esperada :
+  for (const char* esperada :
        {"vBCUFDest=1290.32", "vBCFCPUFDest=1290.32", "pFCPUFDest=2.00", "pICMSUFDest=20.50", "pICMSInter=7.00",
         "pICMSInterPart=100.00", "vFCPUFDest=25.81", "vICMSUFDest=174.19", "vICMSUFRemet=0.00"})
     QVERIFY2(linhas.contains(QString::fromUtf8(esperada)), qPrintable(linhas.join(u'|')));
@@ -353,8 +386,8 @@ void TesteCalculadora::metodoVisivelEEscolhidoPeloUsuario() {
   QCOMPARE(texto(QStringLiteral("Difal")), QStringLiteral("135,00"));
 
   // by the keyboard: the access key of por dentro
-  QTest::keyClick(janela_.get(), Qt::Key_M, Qt::AltModifier);
-  QVERIFY(porDentro->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+  QTRY_VERIFY(porDentro->isChecked()); // an access key clicks after a short animation
   QCOMPARE(texto(QStringLiteral("VBCUFDest")), QStringLiteral("1.290,32"));
   QCOMPARE(texto(QStringLiteral("DiferencaValor")), QStringLiteral("39,19"));
   QCOMPARE(copiaDe(QStringLiteral("btnCopiaDiferencaValor")), QStringLiteral("39,19"));
@@ -367,8 +400,8 @@ void TesteCalculadora::metodoVisivelEEscolhidoPeloUsuario() {
   QVERIFY(porDentro->isChecked());
   QCOMPARE(controle<QLabel>(QStringLiteral("lblDicaMetodo"))->text(), qs(dicaMetodoDestino("BA")));
 
-  QTest::keyClick(janela_.get(), Qt::Key_B, Qt::AltModifier);
-  QVERIFY(porFora->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+  QTRY_VERIFY(porFora->isChecked());
   QCOMPARE(texto(QStringLiteral("DiferencaValor")), QString());
   QCOMPARE(texto(QStringLiteral("DiferencaPercentual")), QString());
 }
@@ -394,8 +427,8 @@ void TesteCalculadora::aliquotasDaTabelaEditaveis() {
   QTest::mouseClick(controle<QPushButton>(QStringLiteral("btnTabelaAliqInterna")), Qt::LeftButton);
   QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("18,00"));
   QCOMPARE(texto(QStringLiteral("Difal")), QStringLiteral("110,00"));
-  QTest::keyClick(janela_.get(), Qt::Key_L, Qt::AltModifier);
-  QCOMPARE(texto(QStringLiteral("FCP")), QStringLiteral("2,00"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+  QTRY_COMPARE(texto(QStringLiteral("FCP")), QStringLiteral("2,00"));
   QCOMPARE(texto(QStringLiteral("VFCPUFDest")), QStringLiteral("20,00"));
 
   // a state the table lacks: the fields stay for the user, and the window says why
@@ -426,21 +459,43 @@ void TesteCalculadora::recusasNaJanela_data() {
   QTest::addColumn<QString>("notaEsperada"); // beside the field ("" for any non-empty one)
   QTest::addColumn<QString>("mensagemEsperada");
 
-  QTest::newRow("mesma UF") << "BA" << "BA" << 2024 << "Produtos" << "1000" << "" << "" << msgOperacaoInterna;
-  QTest::newRow("antes de 2016") << "SP" << "BA" << 2015 << "Produtos" << "1000" << "" << "" << msgAntesDaPartilha;
-  QTest::newRow("valor ilegível") << "SP" << "BA" << 2024 << "Frete" << "12a" << "Frete" << ""
+  QTest::newRow("mesma UF") << "BA"
+                            << "BA" << 2024 << "Produtos"
+                            << "1000"
+                            << ""
+                            << "" << msgOperacaoInterna;
+  QTest::newRow("antes de 2016") << "SP"
+                                 << "BA" << 2015 << "Produtos"
+                                 << "1000"
+                                 << ""
+                                 << "" << msgAntesDaPartilha;
+  QTest::newRow("valor ilegível") << "SP"
+                                  << "BA" << 2024 << "Frete"
+                                  << "12a"
+                                  << "Frete"
+                                  << ""
                                   << "Corrija os campos marcados para ver o cálculo.";
-  QTest::newRow("alíquota acima de 100")
-      << "SP" << "BA" << 2024 << "AliqInterna" << "100,5" << "AliqInterna" << ""
-      << "Corrija os campos marcados para ver o cálculo.";
-  QTest::newRow("alíquota com cinco decimais")
-      << "SP" << "BA" << 2024 << "FCP" << "2,00001" << "FCP" << ""
-      << "Corrija os campos marcados para ver o cálculo.";
-  QTest::newRow("V ≤ 0") << "SP" << "BA" << 2024 << "Desconto" << "1000" << "Produtos"
-                         << qs(mensagemRecusa(TRecusaDetalhada::baseNaoPositiva))
+  QTest::newRow("alíquota acima de 100") << "SP"
+                                         << "BA" << 2024 << "AliqInterna"
+                                         << "100,5"
+                                         << "AliqInterna"
+                                         << ""
+                                         << "Corrija os campos marcados para ver o cálculo.";
+  QTest::newRow("alíquota com cinco decimais") << "SP"
+                                               << "BA" << 2024 << "FCP"
+                                               << "2,00001"
+                                               << "FCP"
+                                               << ""
+                                               << "Corrija os campos marcados para ver o cálculo.";
+  QTest::newRow("V ≤ 0") << "SP"
+                         << "BA" << 2024 << "Desconto"
+                         << "1000"
+                         << "Produtos" << qs(mensagemRecusa(TRecusaDetalhada::baseNaoPositiva))
                          << qs(mensagemRecusa(TRecusaDetalhada::baseNaoPositiva));
-  QTest::newRow("por dentro sem base") << "SP" << "BA" << 2024 << "AliqInterna" << "98" << "AliqInterna"
-                                       << qs(mensagemRecusa(TRecusaDetalhada::aliquotasPorDentro))
+  QTest::newRow("por dentro sem base") << "SP"
+                                       << "BA" << 2024 << "AliqInterna"
+                                       << "98"
+                                       << "AliqInterna" << qs(mensagemRecusa(TRecusaDetalhada::aliquotasPorDentro))
                                        << qs(mensagemRecusa(TRecusaDetalhada::aliquotasPorDentro));
 }
 
@@ -478,8 +533,8 @@ void TesteCalculadora::recusasNaJanela() {
   if (!campoMarcado.isEmpty() || ano >= 2016) {
     const bool aliquota = campo == QLatin1String("AliqInterna") || campo == QLatin1String("FCP");
     digita(campo, campo == QLatin1String("Produtos") || campo == QLatin1String("Desconto") ? "0"
-                  : aliquota                                                             ? "18"
-                                                                                         : "1");
+                  : aliquota                                                               ? "18"
+                                                                                           : "1");
     if (campo != QLatin1String("Produtos") && rem != dest) {
       QVERIFY(!this->campo(campoMarcado.isEmpty() ? campo : campoMarcado)->property("invalido").toBool());
       QCOMPARE(mensagem(), QString());
@@ -527,8 +582,9 @@ void TesteCalculadora::senhaCanceladaNaoPerguntaDeNovo() {
   escolhe("cbxUFRem", QStringLiteral("SP"));
   escolhe("cbxUFDest", QStringLiteral("BA")); // the prompt, answered Cancel
   QCOMPARE(caixasVistas(), QStringList{QStringLiteral("senha: ") + arquivoFCP});
-  QVERIFY(controle<QLabel>(QStringLiteral("lblAvisoTabelas"))->text().startsWith(
-      QStringLiteral("As tabelas de alíquotas não puderam ser lidas")));
+  QVERIFY(controle<QLabel>(QStringLiteral("lblAvisoTabelas"))
+              ->text()
+              .startsWith(QStringLiteral("As tabelas de alíquotas não puderam ser lidas")));
   escolhe("cbxUFDest", QStringLiteral("MG"));
   QCOMPARE(caixasVistas(), QStringList());
   digita(QStringLiteral("Produtos"), QStringLiteral("1000"));
