@@ -22,6 +22,8 @@ static void registraRecursosCalculadora() {
   Q_INIT_RESOURCE(recursos);
 }
 
+const QColor TfrmCalculadora::corDeErro(0xa0, 0x00, 0x00);
+
 namespace {
 QIcon iconeDoPrograma() {
   // Read as PNG only: guessing the format would load every picture plug-in.
@@ -78,17 +80,19 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   }
   ui->btnTabelaAliqInterna->setAccessibleName(QStringLiteral("Usar a alíquota interna da tabela"));
   ui->btnTabelaFCP->setAccessibleName(QStringLiteral("Usar o FCP da tabela"));
-  for (QLabel* nota : {ui->lblErroData, ui->lblErroProdutos, ui->lblErroFrete, ui->lblErroSeguro, ui->lblErroOutras,
-                       ui->lblErroIPI, ui->lblErroDesconto, ui->lblErroAliqInterna, ui->lblErroFCP}) {
-    QPalette paleta = nota->palette();
-    paleta.setColor(QPalette::WindowText, QColor(0xa0, 0x00, 0x00));
-    nota->setPalette(paleta);
+  {
+    QPalette paleta = ui->lblErroData->palette();
+    paleta.setColor(QPalette::WindowText, corDeErro);
+    ui->lblErroData->setPalette(paleta);
   }
   QFont negrito = ui->lblMensagem->font();
   negrito.setBold(true);
   ui->lblMensagem->setFont(negrito);
 
   preencheListas();
+  // no destination yet, so no table figure to go back to
+  ui->btnTabelaAliqInterna->setEnabled(false);
+  ui->btnTabelaFCP->setEnabled(false);
   tabelas_ = std::make_unique<TTabelasCalculadora>(this, pastaExecutavel());
   ui->lblAvisoTabelas->setText(tabelas_->aviso());
   ligaSinais();
@@ -116,6 +120,7 @@ void TfrmCalculadora::preencheListas() {
                            origem);
   }
   ui->cbxOrigem->setCurrentIndex(0);
+  ui->cbxOrigem->setToolTip(ui->cbxOrigem->currentText());
   ui->dteEmissao->setMinimumDate(QDate(2000, 1, 1));
   ui->dteEmissao->setDate(agoraLocal().date());
 }
@@ -126,6 +131,8 @@ void TfrmCalculadora::ligaSinais() {
   connect(ui->cbxUFDest, &QComboBox::currentIndexChanged, this,
           [this] { executaManipulador([this] { destinoEscolhido(); }); });
   connect(ui->cbxOrigem, &QComboBox::currentIndexChanged, this, recalculo);
+  // the long official texts do not fit the list's width: the whole one on hovering
+  connect(ui->cbxOrigem, &QComboBox::currentTextChanged, ui->cbxOrigem, &QWidget::setToolTip);
   connect(ui->dteEmissao, &QDateEdit::dateChanged, this, recalculo);
   connect(ui->rdbPorFora, &QRadioButton::toggled, this, recalculo);
   for (const TCampo& campo : campos_) {

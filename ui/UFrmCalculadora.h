@@ -2,6 +2,7 @@
 // each value ready to copy. Its layout lives in UFrmCalculadora.ui; it shares no code path with the main window.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -57,6 +58,9 @@ private:
   void mostraResultados(const TResultadoDetalhado& resultado, const std::optional<TResultadoDetalhado>& porFora);
   void limpaResultados();
   void copia(const QString& texto);
+
+  // What does not read is said in red; a field only waiting to be filled is said in the usual colour.
+  static const QColor corDeErro;
 
   std::unique_ptr<Ui::TfrmCalculadora> ui;
   std::unique_ptr<TTabelasCalculadora> tabelas_;

@@ -27,6 +27,9 @@ void TfrmCalculadora::marca(QLineEdit* campo, QLabel* nota, const QString& motiv
   nota->setText(motivo);
   if (campo->property("invalido").toBool() == invalido)
     return;
+  QPalette paleta = nota->palette();
+  paleta.setColor(QPalette::WindowText, invalido ? corDeErro : palette().color(QPalette::WindowText));
+  nota->setPalette(paleta);
   campo->setProperty("invalido", invalido);
   // A red frame the style draws around the field, whatever the style.
   campo->setStyleSheet(invalido ? QStringLiteral("QLineEdit { border: 2px solid #c00000; }") : QString());

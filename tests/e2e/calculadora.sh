@@ -30,7 +30,7 @@ xdotool type --delay 40 2
 tecla alt+m Tab
 sleep 0.5
 
-le_area() { xclip -o -selection clipboard 2>/dev/null || true; }
+le_area() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; } # an empty selection may never answer
 copia_e_compara() {
   local atalho=$1 esperado=$2 fim=$((SECONDS + 10))
   printf '' | xclip -i -selection clipboard

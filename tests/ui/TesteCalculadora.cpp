@@ -29,6 +29,7 @@
 namespace {
 using TTextos = QMap<QString, QString>; // object name (without its prefix) -> text
 
+const QColor corDeErro(0xa0, 0x00, 0x00);
 const QString msgOperacaoInterna = QStringLiteral("Operação interna: não há DIFAL.");
 const QString msgAntesDaPartilha = QStringLiteral("A partilha do DIFAL começou em 01/01/2016.");
 const QString msgSemDifal = QStringLiteral("A alíquota interna não é maior que a interestadual: não há DIFAL.");
@@ -74,6 +75,9 @@ private:
   QLineEdit* campo(const QString& nome) const { return controle<QLineEdit>(QStringLiteral("edt") + nome); }
   QString texto(const QString& nome) const { return campo(nome)->text(); }
   QString nota(const QString& nome) const { return controle<QLabel>(QStringLiteral("lblErro") + nome)->text(); }
+  QColor corDaNota(const QString& nome) const {
+    return controle<QLabel>(QStringLiteral("lblErro") + nome)->palette().color(QPalette::WindowText);
+  }
   QString mensagem() const { return controle<QLabel>(QStringLiteral("lblMensagem"))->text(); }
   QString nomeDoFoco() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : ""; }
 
@@ -174,6 +178,10 @@ void TesteCalculadora::janela() {
   QVERIFY(!controle<QRadioButton>(QStringLiteral("rdbPorDentro"))->isChecked());
   QVERIFY(!controle<QPushButton>(QStringLiteral("btnCopiarCampos"))->isEnabled());
   QCOMPARE(nomeDoFoco(), QStringLiteral("cbxUFRem"));
+  // a field waiting to be filled is not an error: said in the usual colour, not marked
+  QCOMPARE(nota(QStringLiteral("Produtos")), QStringLiteral("Informe o valor dos produtos."));
+  QVERIFY(corDaNota(QStringLiteral("Produtos")) != corDeErro);
+  QVERIFY(!campo(QStringLiteral("Produtos"))->property("invalido").toBool());
 }
 
 void TesteCalculadora::rotulosENomesAcessiveis_data() {
@@ -522,6 +530,7 @@ void TesteCalculadora::recusasNaJanela() {
   QVERIFY(!controle<QPushButton>(QStringLiteral("btnCopiarCampos"))->isEnabled());
   if (!campoMarcado.isEmpty()) {
     QVERIFY(this->campo(campoMarcado)->property("invalido").toBool());
+    QCOMPARE(corDaNota(campoMarcado), corDeErro);
     if (notaEsperada.isEmpty())
       QVERIFY(!nota(campoMarcado).isEmpty());
     else
