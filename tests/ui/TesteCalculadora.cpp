@@ -48,6 +48,7 @@ private slots:
   void cleanup();
 
   void janela();
+  void cresceComAFonte();
   void rotulosENomesAcessiveis_data();
   void rotulosENomesAcessiveis();
   void ordemDeTabulacao();
@@ -63,6 +64,7 @@ private slots:
   void semDifal();
   void tabelasAusentes();
   void senhaCanceladaNaoPerguntaDeNovo();
+  void senhaDigitadaAbreATabela();
   void escFecha();
 
 private:
@@ -182,6 +184,24 @@ void TesteCalculadora::janela() {
   QCOMPARE(nota(QStringLiteral("Produtos")), QStringLiteral("Informe o valor dos produtos."));
   QVERIFY(corDaNota(QStringLiteral("Produtos")) != corDeErro);
   QVERIFY(!campo(QStringLiteral("Produtos"))->property("invalido").toBool());
+}
+
+void TesteCalculadora::cresceComAFonte() {
+  const QFont antes = QApplication::font();
+  QFont maior = antes;
+  maior.setPointSizeF(antes.pointSizeF() * 1.5);
+  QApplication::setFont(maior);
+  const bool aberta = abreJanela();
+  QApplication::setFont(antes); // the window keeps the font it was made with
+  QVERIFY(aberta);
+  QVERIFY(janela_->width() >= janela_->minimumSizeHint().width());
+  QVERIFY(janela_->height() >= janela_->minimumSizeHint().height());
+  // every caption and button whole: the layout gave each what its text needs
+  for (const QLabel* rotulo : janela_->findChildren<QLabel*>())
+    if (!rotulo->wordWrap() && !rotulo->text().isEmpty())
+      QVERIFY2(rotulo->width() >= rotulo->minimumSizeHint().width(), qPrintable(rotulo->objectName()));
+  for (const QAbstractButton* botao : janela_->findChildren<QAbstractButton*>())
+    QVERIFY2(botao->width() >= botao->minimumSizeHint().width(), qPrintable(botao->objectName()));
 }
 
 void TesteCalculadora::rotulosENomesAcessiveis_data() {
@@ -600,6 +620,22 @@ void TesteCalculadora::senhaCanceladaNaoPerguntaDeNovo() {
   digita(QStringLiteral("AliqInterna"), QStringLiteral("18"));
   digita(QStringLiteral("FCP"), QStringLiteral("2"));
   QCOMPARE(texto(QStringLiteral("Difal")), QStringLiteral("60,00"));
+}
+
+void TesteCalculadora::senhaDigitadaAbreATabela() {
+  using namespace tabelasAliquotas;
+  gravaTabelaAliquotas(QDir(ambiente_->programa).filePath(arquivoFCP), campoFCP, tabelasPadrao().fcp,
+                       QStringLiteral("outrasen"));
+  caixasDeTeste::enfileiraSenha(QStringLiteral("outrasen"));
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  QCOMPARE(caixasVistas(), QStringList{QStringLiteral("senha: ") + arquivoFCP});
+  QCOMPARE(texto(QStringLiteral("FCP")), QStringLiteral("2,00"));
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("18,00"));
+  QCOMPARE(controle<QLabel>(QStringLiteral("lblAvisoTabelas"))->text(), QString());
+  escolhe("cbxUFDest", QStringLiteral("MG")); // the password entered is kept for the run
+  QCOMPARE(caixasVistas(), QStringList());
 }
 
 void TesteCalculadora::escFecha() {
