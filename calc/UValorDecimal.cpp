@@ -118,7 +118,7 @@ constexpr TRegraLeitura regraValor{true,
                                    "No máximo 2 casas decimais.",
                                    "No máximo 13 algarismos antes das casas decimais."};
 
-const char* const erroFaixaPercentual = "O percentual vai de 0 a 100.";
+constexpr const char* erroFaixaPercentual = "O percentual vai de 0 a 100.";
 
 constexpr TRegraLeitura regraPercentual{false,
                                         casasPercentual,
