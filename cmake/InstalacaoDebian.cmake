@@ -1,7 +1,7 @@
 # How the program installs on Linux and the Debian package CPack builds from that (scripts/empacota.sh); its files
 # are in pacote/debian/. The tables stay beside the executable, as the program looks for them there:
-# /usr/lib/apuradorDifal holds both, /usr/bin/apuradorDifal links to it and the program resolves its folder through
-# the link. Included by cmake/Instalacao.cmake.
+# /usr/lib/apuradorDifal holds both and the detailed calculator, /usr/bin/apuradorDifal and /usr/bin/calculadoraDifal
+# link to them and each program resolves its folder through the link. Included by cmake/Instalacao.cmake.
 set(pastaDebian ${PROJECT_SOURCE_DIR}/pacote/debian)
 
 set(APURADOR_MANTENEDOR "VORDAN <contato@vordan.example>" CACHE STRING "Maintainer of the Debian package")
@@ -61,6 +61,9 @@ math(EXPR APURADOR_LARGURA_CAPTURA "0x${largura}" OUTPUT_FORMAT DECIMAL)
 math(EXPR APURADOR_ALTURA_CAPTURA "0x${altura}" OUTPUT_FORMAT DECIMAL)
 
 configure_file(${pastaDebian}/apuradorDifal.desktop.in ${pastaPacote}/${APURADOR_ID_APP}.desktop @ONLY)
+# The calculator's own menu entry, under an id of its own beside the program's.
+set(APURADOR_ID_CALCULADORA "${APURADOR_ID_APP}.calculadora")
+configure_file(${pastaDebian}/calculadoraDifal.desktop.in ${pastaPacote}/${APURADOR_ID_CALCULADORA}.desktop @ONLY)
 configure_file(${pastaDebian}/apuradorDifal.metainfo.xml.in ${pastaPacote}/${APURADOR_ID_APP}.metainfo.xml
                @ONLY)
 configure_file(${pastaDebian}/apuradorDifal.1.in ${pastaPacote}/apuradorDifal.1 @ONLY)
@@ -76,8 +79,11 @@ add_custom_command(
   VERBATIM)
 add_custom_target(arquivosPacote ALL DEPENDS ${pastaPacote}/apuradorDifal.1.gz ${pastaPacote}/changelog.gz)
 
-# The link /usr/bin/apuradorDifal, relative as Debian asks for links inside /usr.
+# The links /usr/bin/apuradorDifal and /usr/bin/calculadoraDifal, relative as Debian asks for links inside /usr; the
+# calculator's man page is the program's, which has a section for it.
 file(CREATE_LINK ../lib/apuradorDifal/apuradorDifal ${pastaPacote}/apuradorDifal SYMBOLIC)
+file(CREATE_LINK ../lib/apuradorDifal/calculadoraDifal ${pastaPacote}/calculadoraDifal SYMBOLIC)
+file(CREATE_LINK apuradorDifal.1.gz ${pastaPacote}/calculadoraDifal.1.gz SYMBOLIC)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -85,18 +91,20 @@ set(leitura OWNER_READ GROUP_READ WORLD_READ)
 set(pastaPrograma lib/apuradorDifal)
 set(pastaDoc share/doc/apuradordifal)
 
-install(TARGETS apuradorDifal RUNTIME DESTINATION ${pastaPrograma}
+install(TARGETS apuradorDifal calculadoraDifal RUNTIME DESTINATION ${pastaPrograma}
         PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The compiler's version notes are of no use in the package (Debian's own packages drop them too).
 if(CMAKE_OBJCOPY)
-  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${pastaPrograma}/apuradorDifal\")")
+  foreach(programa apuradorDifal calculadoraDifal)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${pastaPrograma}/${programa}\")")
+  endforeach()
 endif()
 # Read-only for everyone: the program never writes them.
 install(FILES ${APURADOR_ARQUIVOS_TABELAS} DESTINATION ${pastaPrograma} PERMISSIONS ${leitura})
-install(FILES ${pastaPacote}/apuradorDifal DESTINATION bin)
-install(FILES ${pastaPacote}/${APURADOR_ID_APP}.desktop DESTINATION share/applications
-        PERMISSIONS ${leitura} OWNER_WRITE)
+install(FILES ${pastaPacote}/apuradorDifal ${pastaPacote}/calculadoraDifal DESTINATION bin)
+install(FILES ${pastaPacote}/${APURADOR_ID_APP}.desktop ${pastaPacote}/${APURADOR_ID_CALCULADORA}.desktop
+        DESTINATION share/applications PERMISSIONS ${leitura} OWNER_WRITE)
 install(FILES ${pastaPacote}/${APURADOR_ID_APP}.metainfo.xml DESTINATION share/metainfo
         PERMISSIONS ${leitura} OWNER_WRITE)
 foreach(tamanho 16 32 48 64 128)
@@ -107,6 +115,7 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/ui/imagens/icone.svg DESTINATION share/icons/hicolor/scalable/apps
         RENAME ${APURADOR_ID_APP}.svg PERMISSIONS ${leitura} OWNER_WRITE)
 install(FILES ${pastaPacote}/apuradorDifal.1.gz DESTINATION share/man/man1 PERMISSIONS ${leitura} OWNER_WRITE)
+install(FILES ${pastaPacote}/calculadoraDifal.1.gz DESTINATION share/man/man1)
 install(FILES ${pastaPacote}/copyright ${pastaPacote}/changelog.gz DESTINATION ${pastaDoc}
         PERMISSIONS ${leitura} OWNER_WRITE)
 install(FILES ${pastaDebian}/lintian-overrides DESTINATION share/lintian/overrides
@@ -133,8 +142,14 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "For an interstate sale of goods to a final
 desktop tool shows how the ICMS rate difference (DIFAL) is shared between the
 sender state and the destination state of Brazil: the base, the rates, the
 poverty fund (FCP) amount, each state's share and the invoice total.
+A second program, calculadoraDifal, gives every field of the NF-e's ICMSUFDest
+group (freight, insurance, other costs, IPI and discount in the base, the 4%
+rate of imported goods, the por fora or por dentro base), ready to copy.
 
 Partilha do diferencial de alíquotas do ICMS (DIFAL) entre duas UFs: numa
 venda interestadual de mercadoria a consumidor final não contribuinte do ICMS,
 a ferramenta mostra a base de cálculo, as alíquotas, o valor do FCP, a parte
-de cada UF e o total da NF-e.")
+de cada UF e o total da NF-e. Um segundo programa, calculadoraDifal, dá todos
+os campos do grupo ICMSUFDest da NF-e (frete, seguro, outras despesas, IPI e
+desconto na base, a alíquota de 4% dos importados, a base por fora ou por
+dentro), prontos para copiar.")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/empacota.sh built: the desktop entry, the AppStream metadata and the package
-# itself (lintian), then installs it, runs the installed program under a private X display, and removes it again.
+# itself (lintian), then installs it, runs the installed program and the installed calculator under a private X
+# display, and removes it again.
 # Writes to /usr by design: run it as root on a machine (or container) that may be changed, as CI does.
 # Usage: testa-pacote.sh [package.deb]   (build-pacote/apuradorDifal_*.deb by default)
 set -euo pipefail
@@ -35,11 +36,13 @@ remove_pacote() {
 }
 trap remove_pacote EXIT
 dpkg-deb -x "$pacote" "$conteudo"
-area=$(ls "$conteudo"/usr/share/applications/*.desktop)
+# The program's menu entry and the calculator's (<id>.calculadora.desktop).
+area=$(ls "$conteudo"/usr/share/applications/*.desktop | grep -v '\.calculadora\.desktop$')
+area_calculadora=$(ls "$conteudo"/usr/share/applications/*.calculadora.desktop)
 metadados=$(ls "$conteudo"/usr/share/metainfo/*.metainfo.xml)
 
 echo "== desktop-file-validate"
-desktop-file-validate "$area"
+desktop-file-validate "$area" "$area_calculadora"
 echo "== appstreamcli validate --no-net"
 appstreamcli validate --no-net --explain "$metadados"
 echo "== lintian"
@@ -49,9 +52,12 @@ lintian --fail-on error,warning --display-info "$pacote"
 echo "== dpkg -i"
 instalado=1
 dpkg -i "$pacote"
-[ -L /usr/bin/apuradorDifal ] || { echo "FALHA: /usr/bin/apuradorDifal não é um link" >&2; exit 1; }
-[ "$(realpath /usr/bin/apuradorDifal)" = /usr/lib/apuradorDifal/apuradorDifal ] ||
-  { echo "FALHA: /usr/bin/apuradorDifal aponta para $(realpath /usr/bin/apuradorDifal)" >&2; exit 1; }
+for programa in apuradorDifal calculadoraDifal; do
+  [ -L /usr/bin/$programa ] || { echo "FALHA: /usr/bin/$programa não é um link" >&2; exit 1; }
+  [ "$(realpath /usr/bin/$programa)" = /usr/lib/apuradorDifal/$programa ] ||
+    { echo "FALHA: /usr/bin/$programa aponta para $(realpath /usr/bin/$programa)" >&2; exit 1; }
+done
+man -w calculadoraDifal >/dev/null || { echo "FALHA: man calculadoraDifal não acha a página" >&2; exit 1; }
 for tabela in TabFCPUFDest.db TabICMSUFDest.db; do
   [ "$(stat -c %a /usr/lib/apuradorDifal/$tabela)" = 444 ] ||
     { echo "FALHA: $tabela não está só para leitura" >&2; exit 1; }
@@ -61,6 +67,11 @@ echo "== o programa instalado, pelo comando do menu"
 comando=$(sed -n 's/^Exec=//p' "$area")
 classe=$(sed -n 's/^StartupWMClass=//p' "$area")
 APURADOR_COMANDO=$comando APURADOR_CLASSE=$classe bash tests/e2e/pacoteInstalado.sh
+
+echo "== a calculadora instalada, pelo comando do menu"
+comando=$(sed -n 's/^Exec=//p' "$area_calculadora")
+classe=$(sed -n 's/^StartupWMClass=//p' "$area_calculadora")
+APURADOR_COMANDO=$comando APURADOR_CLASSE=$classe bash tests/e2e/calculadoraInstalada.sh
 
 echo "== dpkg -r"
 arquivos=$(dpkg -L "$nome" | grep '^/usr/' || true)

@@ -12,10 +12,15 @@
 //                                     disabled with that text (a list: its row with that text), for what cannot be
 //                                     copied: the real main window is shown here (so run from a copy beside the
 //                                     tables), each control given its text, and its rectangle compared pixel by pixel
+//   auxiliarE2E centros-calculadora <largura>x<altura> <controle>...
+//                                     where each named control of the detailed calculator's window lies (its centre,
+//                                     in the client area), for a window of that client size: the real window is laid
+//                                     out here with the same fonts (run under the same X display)
 #include "Caixas.h"
 #include "Fontes.h"
 #include "Processo.h"
 #include "UEstados.h"
+#include "UFrmCalculadora.h"
 #include "UFrmMain.h"
 #include "UInformacaoUFDestinatario.h"
 
@@ -196,6 +201,36 @@ int mesmosDesabilitados(const QString& arquivo, const QStringList& esperados) {
   }
   return resultado;
 }
+int centrosCalculadora(const QString& tamanho, const QStringList& nomes) {
+  const QStringList partes = tamanho.split(u'x');
+  if (partes.size() != 2) {
+    std::fprintf(stderr, "tamanho ilegível: %s\n", qPrintable(tamanho));
+    return 2;
+  }
+  caixasDeTeste::ativa(); // a table this copy cannot open must not stop it
+  TfrmCalculadora janela;
+  // The program under test has its tables: no note about them takes a line of the layout here either.
+  if (auto* aviso = janela.findChild<QLabel*>(QStringLiteral("lblAvisoTabelas")))
+    aviso->clear();
+  // Laid out as shown (a hidden window's group boxes are not), but never mapped: the window under test keeps the
+  // focus.
+  janela.setAttribute(Qt::WA_DontShowOnScreen);
+  janela.resize(partes.at(0).toInt(), partes.at(1).toInt());
+  janela.show();
+  QCoreApplication::processEvents();
+  int resultado = 0;
+  for (const QString& nome : nomes) {
+    const QWidget* controle = janela.findChild<QWidget*>(nome);
+    if (!controle) {
+      std::fprintf(stderr, "sem controle: %s\n", qPrintable(nome));
+      resultado = 2;
+      continue;
+    }
+    const QPoint centro = controle->mapTo(&janela, controle->rect().center());
+    std::printf("%s %d %d\n", qPrintable(nome), centro.x(), centro.y());
+  }
+  return resultado;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -210,8 +245,11 @@ int main(int argc, char* argv[]) {
     return reconheceUF(argumentos.at(2));
   if (modo == u"mesmos-desabilitados" && argumentos.size() >= 4)
     return mesmosDesabilitados(argumentos.at(2), argumentos.mid(3));
-  std::fputs("uso: auxiliarE2E janela <título> | mesma-mensagem <png> <título> <texto> | uf-do-lembrete <png> | "
-             "mesmos-desabilitados <png> <controle>=<texto>...\n",
-             stderr);
+  if (modo == u"centros-calculadora" && argumentos.size() >= 4)
+    return centrosCalculadora(argumentos.at(2), argumentos.mid(3));
+  std::fputs(
+      "uso: auxiliarE2E janela <título> | mesma-mensagem <png> <título> <texto> | uf-do-lembrete <png> | "
+      "mesmos-desabilitados <png> <controle>=<texto>... | centros-calculadora <largura>x<altura> <controle>...\n",
+      stderr);
   return 2;
 }

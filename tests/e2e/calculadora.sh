@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The detailed calculator as a user drives it: the real calculadoraDifal under Xvfb and openbox, a por dentro case
+# to MT typed through the access keys, "Copiar campos" and the Informações Complementares text read back from the
+# clipboard line by line, a second window beside the first (no single-instance guard), nothing written to the data
+# folder, and Esc closing each with exit code 0.
+# Usage: CALCULADORA_EXE=... PASTA_PROGRAMA=... calculadora.sh [pasta para a captura da janela]
+source "$(dirname "$0")/comum.sh"
+: "${CALCULADORA_EXE:?}"
+readonly TITULO_CALCULADORA="Calculadora DIFAL — cálculo detalhado"
+captura=${1:-}
+
+inicia_x
+mkdir -p "$TMP_E2E/prog"
+cp "$CALCULADORA_EXE" "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" "$TMP_E2E/prog/"
+inicia_programa "$TMP_E2E/prog/calculadoraDifal"
+pid1=$PID_APP
+janela=$(espera_janela "$TITULO_CALCULADORA" 20)
+espera_ativa "$janela" 10 || falha "a calculadora não ficou ativa"
+read -r largura altura < <(tamanho_cliente "$janela" | tr x ' ')
+((largura <= 1024 && altura <= 768)) || falha "a janela não cabe em 1024×768: ${largura}x${altura}"
+
+# The sender list has the focus; the other fields are reached by their access keys.
+tecla S P Tab M T
+tecla alt+p
+xdotool type --delay 40 1000
+tecla alt+a ctrl+a
+xdotool type --delay 40 20,5
+tecla alt+s ctrl+a
+xdotool type --delay 40 2
+tecla alt+m Tab
+sleep 0.5
+
+le_area() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; } # an empty selection may never answer
+copia_e_compara() {
+  local atalho=$1 esperado=$2 fim=$((SECONDS + 10))
+  printf '' | xclip -i -selection clipboard
+  tecla "$atalho"
+  until [ "$(le_area)" = "$esperado" ]; do
+    if ((SECONDS >= fim)); then
+      diff <(printf '%s\n' "$esperado") <(le_area) >&2 || true
+      falha "$atalho copiou outro texto"
+    fi
+    sleep 0.2
+  done
+}
+
+ano=$(date +%Y)
+parte=$([ "$ano" -ge 2019 ] && echo 100.00 || echo "?")
+campos="vBCUFDest=1290.32
+vBCFCPUFDest=1290.32
+pFCPUFDest=2.00
+pICMSUFDest=20.50
+pICMSInter=7.00
+pICMSInterPart=$parte
+vFCPUFDest=25.81
+vICMSUFDest=174.19
+vICMSUFRemet=0.00
+vBC=1290.32
+pICMS=7.00
+vICMS=90.32
+vNF=1000.00"
+copia_e_compara alt+c "$campos"
+echo "Copiar campos: $(echo "$campos" | wc -l) linhas iguais"
+copia_e_compara alt+x "Valores totais do ICMS Interestadual: DIFAL da UF destino R\$174,19 + FCP R\$25,81; DIFAL da UF Origem R\$0,00."
+echo "Informações Complementares: igual"
+[ "$(quantas_visiveis "$TITULO_APP")" -eq 0 ] || falha "uma caixa apareceu"
+if [ -n "$captura" ]; then
+  xdotool mousemove 0 0
+  moldura=$(xwininfo -tree -id "$janela" | awk '/Parent window id:/ {print $4}')
+  import -window "$moldura" "$captura"
+  echo "captura em $captura"
+fi
+
+# A second window runs beside the first.
+inicia_programa "$TMP_E2E/prog/calculadoraDifal"
+pid2=$PID_APP
+duas_abertas() { [ "$(quantas_visiveis "$TITULO_CALCULADORA")" -eq 2 ]; }
+espera 20 duas_abertas || falha "a segunda calculadora não abriu ao lado"
+segunda=$(janelas_com_titulo "$TITULO_CALCULADORA" | grep -vx "$janela" | head -n1 || true)
+espera_ativa "$segunda" 10 || xdotool windowactivate "$segunda"
+espera_ativa "$segunda" 10 || falha "a segunda calculadora não ficou ativa"
+tecla Escape
+espera_fim_zero "$pid2" 10
+xdotool windowactivate "$janela"
+espera_ativa "$janela" 10 || falha "a primeira calculadora não voltou a ficar ativa"
+tecla Escape
+espera_fim_zero "$pid1" 10
+
+# It keeps nothing: no file of its own in the data folder, the configuration folder or beside it.
+gravados=$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -type f 2>/dev/null)
+[ -z "$gravados" ] || falha "a calculadora gravou: $gravados"
+[ "$(ls "$TMP_E2E/prog" | wc -l)" -eq 3 ] || falha "a calculadora gravou na sua pasta: $(ls "$TMP_E2E/prog")"
+echo OK
