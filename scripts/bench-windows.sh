@@ -13,7 +13,7 @@ encerra() {
 }
 trap encerra EXIT
 mkdir "$pasta/programas"
-cp build-windows/bin/apuradorDifal.exe build-windows/bin/TabFCPUFDest.db build-windows/bin/TabICMSUFDest.db \
+cp build-windows/bin/apuradorDifal.exe build-windows/bin/calculadoraDifal.exe build-windows/bin/TabFCPUFDest.db build-windows/bin/TabICMSUFDest.db \
   build-windows/bench/app/janelaVazia.exe build-windows/bench/app/janelaComTexto.exe "$pasta/programas/"
 
 export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8

@@ -1,6 +1,7 @@
 // Start-up of the whole program, from the process's start to its main window mapped on the screen, beside a bare
 // Qt window program measured the same way; then the ratios of the median times and of the median peak memory.
-// A third program, the bare window with one line of text, shows how much of the difference any window with text pays.
+// A third program, the bare window with one line of text, shows how much of the difference any window with text pays;
+// the detailed calculator is measured beside the program too.
 // The runs of the three are interleaved at random, so that the load of a shared machine falls on all of them alike.
 //
 // The program has no way of its own to quit once shown: this harness starts a private X server, watches the root
@@ -55,6 +56,8 @@ std::string caminhoPrograma(const char* nome, const char* caminhoLinux) {
 const TPrograma apurador{
     "apuradorDifal", caminhoPrograma("apuradorDifal", CAMINHO_APURADOR),
     "Cálculo de ICMS e outras informações em operações interestaduais para consumidor final não contribuinte"};
+const TPrograma calculadora{"calculadoraDifal", caminhoPrograma("calculadoraDifal", CAMINHO_CALCULADORA),
+                            "Calculadora DIFAL — cálculo detalhado"};
 const TPrograma janelaVazia{"janelaVazia", caminhoPrograma("janelaVazia", CAMINHO_JANELA_VAZIA), "Janela vazia"};
 const TPrograma janelaComTexto{"janelaComTexto", caminhoPrograma("janelaComTexto", CAMINHO_JANELA_COM_TEXTO),
                                "Janela com texto"};
@@ -313,7 +316,7 @@ int main(int argc, char** argv) {
   TAmbiente ambienteReal;
   ambiente = &ambienteReal;
   // One untimed run each: the first start makes the application folders and fills the file cache.
-  for (const TPrograma* programa : {&janelaVazia, &janelaComTexto, &apurador}) {
+  for (const TPrograma* programa : {&janelaVazia, &janelaComTexto, &apurador, &calculadora}) {
     ambiente->executa(*programa);
     registra(*programa);
   }
@@ -321,12 +324,13 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nmedianas de %zu execuções cada:\n", amostras[apurador.nome].size());
-  for (const TPrograma* programa : {&apurador, &janelaVazia, &janelaComTexto})
-    std::printf("  %-15s %7.1f ms  %7.0f KiB\n", programa->nome.c_str(),
+  for (const TPrograma* programa : {&apurador, &calculadora, &janelaVazia, &janelaComTexto})
+    std::printf("  %-16s %7.1f ms  %7.0f KiB\n", programa->nome.c_str(),
                 mediana(amostras[programa->nome], &TMedida::segundos) * 1e3,
                 mediana(amostras[programa->nome], &TMedida::picoKiB));
   imprimeRazao(apurador, janelaVazia);
   imprimeRazao(apurador, janelaComTexto);
+  imprimeRazao(calculadora, apurador);
   ambiente = nullptr;
   return 0;
 }
