@@ -6,7 +6,6 @@
 # Usage: CALCULADORA_EXE=... PASTA_PROGRAMA=... calculadora.sh [pasta para a captura da janela]
 source "$(dirname "$0")/comum.sh"
 : "${CALCULADORA_EXE:?}"
-readonly TITULO_CALCULADORA="Calculadora DIFAL — cálculo detalhado"
 captura=${1:-}
 
 inicia_x
@@ -20,50 +19,14 @@ read -r largura altura < <(tamanho_cliente "$janela" | tr x ' ')
 ((largura <= 1024 && altura <= 768)) || falha "a janela não cabe em 1024×768: ${largura}x${altura}"
 
 # The sender list has the focus; the other fields are reached by their access keys.
-tecla S P Tab M T
-tecla alt+p
-xdotool type --delay 40 1000
-tecla alt+a ctrl+a
-xdotool type --delay 40 20,5
-tecla alt+s ctrl+a
-xdotool type --delay 40 2
-tecla alt+m Tab
-sleep 0.5
-
-le_area() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; } # an empty selection may never answer
-copia_e_compara() {
-  local atalho=$1 esperado=$2 fim=$((SECONDS + 10))
-  printf '' | xclip -i -selection clipboard
-  tecla "$atalho"
-  until [ "$(le_area)" = "$esperado" ]; do
-    if ((SECONDS >= fim)); then
-      diff <(printf '%s\n' "$esperado") <(le_area) >&2 || true
-      falha "$atalho copiou outro texto"
-    fi
-    sleep 0.2
-  done
-}
-
-ano=$(date +%Y)
-parte=$([ "$ano" -ge 2019 ] && echo 100.00 || echo "?")
-campos="vBCUFDest=1290.32
-vBCFCPUFDest=1290.32
-pFCPUFDest=2.00
-pICMSUFDest=20.50
-pICMSInter=7.00
-pICMSInterPart=$parte
-vFCPUFDest=25.81
-vICMSUFDest=174.19
-vICMSUFRemet=0.00
-vBC=1290.32
-pICMS=7.00
-vICMS=90.32
-vNF=1000.00"
+digita_caso_calculadora ,
+campos=$(campos_caso_calculadora)
 copia_e_compara alt+c "$campos"
 echo "Copiar campos: $(echo "$campos" | wc -l) linhas iguais"
-copia_e_compara alt+x "Valores totais do ICMS Interestadual: DIFAL da UF destino R\$174,19 + FCP R\$25,81; DIFAL da UF Origem R\$0,00."
+copia_e_compara alt+x "$INF_COMPL_CASO_CALCULADORA"
 echo "Informações Complementares: igual"
-[ "$(quantas_visiveis "$TITULO_APP")" -eq 0 ] || falha "uma caixa apareceu"
+# A box would be a second window with the calculator's title.
+[ "$(quantas_visiveis "$TITULO_CALCULADORA")" -eq 1 ] || falha "uma caixa apareceu"
 if [ -n "$captura" ]; then
   xdotool mousemove 0 0
   moldura=$(xwininfo -tree -id "$janela" | awk '/Parent window id:/ {print $4}')

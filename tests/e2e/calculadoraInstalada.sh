@@ -7,7 +7,6 @@
 raiz=$(realpath "$(dirname "$0")/../..")
 source "$(dirname "$0")/comum.sh"
 : "${APURADOR_COMANDO:?}" "${APURADOR_CLASSE:?}"
-readonly TITULO_CALCULADORA="Calculadora DIFAL — cálculo detalhado"
 
 # The expected figures, from the data the installed tables were made of: SP -> BA takes 7%, por fora, base 1000.
 read -r interna fcp < <(awk -F, '$1 == "BA" {print $2, $3}' "$raiz/tools/aliquotasUF.csv")

@@ -6,7 +6,6 @@
 # Usage: CALCULADORA_EXE=... AUXILIAR=... PASTA_PROGRAMA=... calculadoraMouse.sh
 source "$(dirname "$0")/comum.sh"
 : "${CALCULADORA_EXE:?}" "${AUXILIAR:?}"
-readonly TITULO_CALCULADORA="Calculadora DIFAL — cálculo detalhado"
 
 inicia_x
 mkdir -p "$TMP_E2E/prog"

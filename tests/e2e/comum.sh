@@ -5,6 +5,7 @@ set -euo pipefail
 readonly TITULO_APP="Cálculo de ICMS e outras informações em operações interestaduais para consumidor final não contribuinte"
 readonly TITULO_LEMBRETE="Informação complementar"
 readonly MENSAGEM_TABELA="Não foi localizada uma tabela do banco de dados!"
+readonly TITULO_CALCULADORA="Calculadora DIFAL — cálculo detalhado"
 
 TMP_E2E=$(mktemp -d "${TMPDIR:-/tmp}/apuradorE2E.XXXXXX")
 PIDS_E2E=()
@@ -207,3 +208,49 @@ espera_mudanca() {
   espera "$limite" mudou
 }
 
+
+# The detailed calculator's por dentro case, typed through the access keys into a calculator whose sender list has
+# the focus: SP to MT, products 1000, internal rate 20.5% and FCP 2% written with the decimal separator $1, por dentro.
+digita_caso_calculadora() {
+  local separador=$1
+  tecla S P Tab M T
+  tecla alt+p
+  xdotool type --delay 40 1000
+  tecla alt+a ctrl+a
+  xdotool type --delay 40 "20${separador}5"
+  tecla alt+s ctrl+a
+  xdotool type --delay 40 2
+  tecla alt+m Tab
+  sleep 0.5
+}
+
+# What "Copiar campos" gives for that case: the group's fields as the NF-e writes them (a point, whatever the
+# regional settings). The destination takes the whole difference from 2019 on.
+campos_caso_calculadora() {
+  local parte
+  parte=$([ "$(date +%Y)" -ge 2019 ] && echo 100.00 || echo "?")
+  printf '%s\n' "vBCUFDest=1290.32" "vBCFCPUFDest=1290.32" "pFCPUFDest=2.00" "pICMSUFDest=20.50" "pICMSInter=7.00" \
+    "pICMSInterPart=$parte" "vFCPUFDest=25.81" "vICMSUFDest=174.19" "vICMSUFRemet=0.00" "vBC=1290.32" "pICMS=7.00" \
+    "vICMS=90.32" "vNF=1000.00"
+}
+
+# And what "Copiar texto das Informações Complementares" gives (always a comma).
+readonly INF_COMPL_CASO_CALCULADORA="Valores totais do ICMS Interestadual: DIFAL da UF destino R\$174,19 + FCP R\$25,81; DIFAL da UF Origem R\$0,00."
+
+le_area() { timeout 2 xclip -o -selection clipboard 2>/dev/null || true; } # an empty selection may never answer
+
+# Empties the clipboard, presses the access key $1 and waits up to 10 seconds for the clipboard to hold exactly $2;
+# on a failure the lines that differ are shown.
+copia_e_compara() {
+  local atalho=$1 esperado=$2 fim=$((SECONDS + 10))
+  # xclip stays behind as the clipboard's owner until someone copies: not on CTest's output, which it would hold open.
+  printf '' | xclip -i -selection clipboard >/dev/null 2>&1
+  tecla "$atalho"
+  until [ "$(le_area)" = "$esperado" ]; do
+    if ((SECONDS >= fim)); then
+      diff <(printf '%s\n' "$esperado") <(le_area) >&2 || true
+      falha "$atalho copiou outro texto"
+    fi
+    sleep 0.2
+  done
+}
