@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <string>
 
 #include "UDivisaoExata.h"
 #include "UPartilha.h"
@@ -63,16 +64,8 @@ std::optional<int> percPartilhaDestDoAno(int ano) {
   if (ano < 2016) {
     return std::nullopt;
   }
-  switch (ano) {
-  case 2016:
-    return 40;
-  case 2017:
-    return 60;
-  case 2018:
-    return 80;
-  default:
-    return 100;
-  }
+  // The same year table as the main tool's.
+  return static_cast<int>(percPartilhaDoAno(std::to_string(ano)));
 }
 
 std::string_view mensagemRecusa(TRecusaDetalhada motivo) {
