@@ -21,10 +21,6 @@ namespace {
                        {base.mensagemErro(), QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(arquivo)});
 }
 
-QString chaveTabela(const QString& pasta, const QString& nomeTabela) {
-  return pasta + QLatin1Char('\n') + nomeTabela.toLower();
-}
-
 void apagaSenha(QByteArray& senha) {
   senha.fill('\0');
   senha.clear();
@@ -82,6 +78,9 @@ void TConexoesTabelas::registraSenha(const QString& senha) {
 
 void TConexoesTabelas::encerra() {
   abertas_.clear();
+  analises_.clear();
+  pastaPedida_.clear();
+  pastaAbsoluta_.clear();
   for (QByteArray& senha : senhas_)
     apagaSenha(senha);
   senhas_.clear();
@@ -112,23 +111,45 @@ QString TConexoesTabelas::localizaArquivo(const QString& pasta, const QString& n
   return achados.first();
 }
 
-TTabelaAberta& TConexoesTabelas::tabela(const QString& pasta, const QString& nomeTabela) {
-  const QString chave = chaveTabela(pasta, nomeTabela);
+const TAnaliseInstrucao& TConexoesTabelas::analisa(const QString& sql) {
+  auto it = analises_.find(sql);
+  if (it != analises_.end())
+    return it->second;
+  // The program has a handful of texts; a caller that builds new ones must not make this grow without end.
+  if (analises_.size() >= 64)
+    analises_.clear();
+  TInstrucaoTabela instrucao = analisaInstrucao(sql);
+  QString nomeMinusculo = instrucao.nomeTabela.toLower();
+  return analises_.emplace(sql, TAnaliseInstrucao{std::move(instrucao), std::move(nomeMinusculo)}).first->second;
+}
+
+const QString& TConexoesTabelas::pastaAbsoluta(const QString& pasta) {
+  if (pasta != pastaPedida_ || !QDir::isAbsolutePath(pasta)) {
+    pastaAbsoluta_ = QDir(pasta).absolutePath();
+    pastaPedida_ = pasta;
+  }
+  return pastaAbsoluta_;
+}
+
+TTabelaAberta& TConexoesTabelas::tabela(const QString& pasta, const TAnaliseInstrucao& analise) {
+  std::pair<QString, QString> chave{pasta, analise.nomeMinusculo};
   auto it = abertas_.find(chave);
   if (it != abertas_.end()) {
     // The user may have fixed or replaced the table since it was opened, and a connection survives its file's
     // removal or replacement on some systems: it would go on reading the old file, or fail on a rewritten one.
-    if (it->second->identidade && identidadeArquivo(it->second->arquivo) == it->second->identidade)
+    if (it->second->identidade && identidadeArquivo(it->second->caminhoNativo) == it->second->identidade)
       return *it->second;
     abertas_.erase(it);
   }
-  const QString arquivo = localizaArquivo(pasta, nomeTabela);
+  const QString arquivo = localizaArquivo(pasta, analise.instrucao.nomeTabela);
+  const TCaminhoNativo caminhoNativo(arquivo);
   // Taken before opening: a change while it opens shows at the next request, never hides.
-  const std::optional<TIdentidadeArquivo> identidade = identidadeArquivo(arquivo);
+  const std::optional<TIdentidadeArquivo> identidade = identidadeArquivo(caminhoNativo);
   auto aberta = abreTabela(arquivo);
+  aberta->caminhoNativo = caminhoNativo;
   aberta->identidade = identidade;
   TTabelaAberta& referencia = *aberta;
-  abertas_[chave] = std::move(aberta);
+  abertas_[std::move(chave)] = std::move(aberta);
   return referencia;
 }
 

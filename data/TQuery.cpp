@@ -10,8 +10,9 @@
 
 struct TQuery::TEstado {
   QString sql;
-  std::map<QString, TParam> parametros; // by lower-case name
-  QStringList nomesParametros;          // as written in the statement
+  std::map<QString, TParam> parametros;   // by lower-case name
+  QStringList nomesParametros;            // as written in the statement
+  std::vector<TParam*> parametrosEmOrdem; // the same, into parametros
   bool ativa = false;
   QStringList colunas;
   std::vector<std::vector<QVariant>> linhas; // the copied result
@@ -52,9 +53,10 @@ void TQuery::setSQL(const QString& texto) {
   Close();
   estado_->sql = texto;
   estado_->parametros.clear();
+  estado_->parametrosEmOrdem.clear();
   estado_->nomesParametros = parametrosDaInstrucao(texto);
   for (const QString& nome : estado_->nomesParametros)
-    estado_->parametros[nome.toLower()] = TParam();
+    estado_->parametrosEmOrdem.push_back(&estado_->parametros[nome.toLower()]);
 }
 
 QString TQuery::SQL() const {
@@ -76,11 +78,8 @@ void TQuery::Open() {
   // A session that could not start tries again on every access.
   conexoes.inicia();
 
-  const TInstrucaoTabela instrucao = analisaInstrucao(estado_->sql);
-  const QString pasta = QDir(DatabaseName).absolutePath();
-  TTabelaAberta& tabela = conexoes.tabela(pasta, instrucao.nomeTabela);
-  // The table's name comes from the file, quoted; the rest of the statement is the program's own text.
-  const QString sql = instrucao.antes + identificadorSql(tabela.nomeTabela) + instrucao.depois;
+  const TAnaliseInstrucao& analise = conexoes.analisa(estado_->sql);
+  TTabelaAberta& tabela = conexoes.tabela(conexoes.pastaAbsoluta(DatabaseName), analise);
 
   auto erro = [&](int rc) {
     return EDBEngineError(
@@ -88,20 +87,27 @@ void TQuery::Open() {
         {tabela.base.mensagemErro(), QStringLiteral("Arquivo: ") + QDir::toNativeSeparators(tabela.arquivo)});
   };
   // Prepared once per connection and text, then reused: the lookup runs the same two statements every time.
-  const QByteArray textoSql = sql.toUtf8();
-  auto preparada = tabela.instrucoes.find(textoSql);
+  auto preparada = tabela.instrucoes.find(estado_->sql);
   if (preparada == tabela.instrucoes.end()) {
-    auto nova = std::make_unique<TInstrucaoSqlCipher>();
+    // The table's name comes from the file, quoted; the rest of the statement is the program's own text.
+    const TInstrucaoTabela& instrucao = analise.instrucao;
+    const QByteArray textoSql = (instrucao.antes + identificadorSql(tabela.nomeTabela) + instrucao.depois).toUtf8();
+    TInstrucaoPreparada nova{std::make_unique<TInstrucaoSqlCipher>(), {}, {}};
     QByteArray resto;
-    const int rc = nova->prepara(tabela.base.handle(), textoSql, &resto);
+    const int rc = nova.instrucao->prepara(tabela.base.handle(), textoSql, &resto);
     if (rc != SQLITE_OK)
       throw erro(rc);
     if (!resto.trimmed().isEmpty() && resto.trimmed() != ";")
       throw EDBEngineError(codigoInstrucaoNaoSuportada,
                            {QStringLiteral("Apenas uma instrução SQL por consulta."), estado_->sql.simplified()});
-    preparada = tabela.instrucoes.emplace(textoSql, std::move(nova)).first;
+    // The same text always declares the same parameters, in the same order.
+    for (const QString& nome : estado_->nomesParametros)
+      nova.indices.push_back(nova.instrucao->indiceParametro(QByteArray(":") + nome.toUtf8()));
+    for (int c = 0; c < nova.instrucao->colunas(); ++c)
+      nova.colunas.append(nova.instrucao->nomeColuna(c));
+    preparada = tabela.instrucoes.emplace(estado_->sql, std::move(nova)).first;
   }
-  TInstrucaoSqlCipher& consulta = *preparada->second;
+  TInstrucaoSqlCipher& consulta = *preparada->second.instrucao;
   // However this ends, the statement is left ready for the next query and holds no read lock.
   struct TReinicia {
     TInstrucaoSqlCipher& instrucao;
@@ -109,21 +115,21 @@ void TQuery::Open() {
   } reinicia{consulta};
   int rc = SQLITE_OK;
 
-  for (const QString& nome : estado_->nomesParametros) {
-    const int indice = consulta.indiceParametro(QByteArray(":") + nome.toUtf8());
+  for (std::size_t p = 0; p < estado_->parametrosEmOrdem.size(); ++p) {
+    const int indice = preparada->second.indices[p];
     if (indice == 0)
       continue;
-    const QVariant& valor = estado_->parametros[nome.toLower()].valor();
+    const QVariant& valor = estado_->parametrosEmOrdem[p]->valor();
     if (!valor.isValid())
-      throw EDBEngineError(codigoParametroSemValor, {QStringLiteral("Nenhum valor para o parâmetro '%1'.").arg(nome)});
+      throw EDBEngineError(
+          codigoParametroSemValor,
+          {QStringLiteral("Nenhum valor para o parâmetro '%1'.").arg(estado_->nomesParametros[qsizetype(p)])});
     rc = consulta.ligaTexto(indice, valor.toString());
     if (rc != SQLITE_OK)
       throw erro(rc);
   }
 
-  QStringList colunas;
-  for (int c = 0; c < consulta.colunas(); ++c)
-    colunas.append(consulta.nomeColuna(c));
+  const QStringList& colunas = preparada->second.colunas;
   std::vector<std::vector<QVariant>> linhas;
   while ((rc = consulta.passo()) == SQLITE_ROW) {
     std::vector<QVariant> linha;

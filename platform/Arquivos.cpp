@@ -82,6 +82,10 @@ bool arquivoExiste(const QString& caminho) {
   return !caminho.isEmpty() && QFileInfo(caminho).isFile();
 }
 
+std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho) {
+  return identidadeArquivo(TCaminhoNativo(caminho));
+}
+
 bool pastaExiste(const QString& caminho) {
   return !caminho.isEmpty() && QFileInfo(caminho).isDir();
 }

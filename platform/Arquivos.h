@@ -1,6 +1,7 @@
 // Files, folders and the machine's folders.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -35,7 +36,15 @@ struct TIdentidadeArquivo {
   std::int64_t mudanca = 0;
   bool operator==(const TIdentidadeArquivo&) const = default;
 };
-// nullopt when the file cannot be examined (gone, no permission).
+// A path as the system's calls take it, converted once: an open table's identity is checked on every lookup.
+struct TCaminhoNativo {
+  TCaminhoNativo() = default;
+  explicit TCaminhoNativo(const QString& caminho);
+  QByteArray estreito; // Linux: the file-name encoding
+  QString largo;       // Windows: native separators, read as UTF-16
+};
+// nullopt when the file cannot be examined (gone, no permission). One stat (Linux) or one handle opened and read.
+std::optional<TIdentidadeArquivo> identidadeArquivo(const TCaminhoNativo& caminho);
 std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho);
 // Whether another program may delete a file, or rename another file over it, while this program holds it open as the
 // table engine does: yes on Linux; no on Windows, where SQLite opens its files without sharing their deletion (the

@@ -140,9 +140,11 @@ QString pastaExecutavel() {
   return QFileInfo(caminhoExecutavel()).absolutePath();
 }
 
-std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho) {
+TCaminhoNativo::TCaminhoNativo(const QString& caminho) : estreito(QFile::encodeName(caminho)) {}
+
+std::optional<TIdentidadeArquivo> identidadeArquivo(const TCaminhoNativo& caminho) {
   struct stat info {};
-  if (::stat(QFile::encodeName(caminho).constData(), &info) != 0)
+  if (::stat(caminho.estreito.constData(), &info) != 0)
     return std::nullopt;
   const auto nanossegundos = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
   return TIdentidadeArquivo{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::uint64_t(info.st_size),

@@ -66,10 +66,12 @@ QString pastaExecutavel() {
   return QFileInfo(QDir::fromNativeSeparators(caminhoExecutavel())).absolutePath();
 }
 
-std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho) {
+TCaminhoNativo::TCaminhoNativo(const QString& caminho) : largo(QDir::toNativeSeparators(caminho)) {}
+
+std::optional<TIdentidadeArquivo> identidadeArquivo(const TCaminhoNativo& caminho) {
   // Attributes only, sharing everything: never in the way of another program, nor of our own open connection.
   const HANDLE arquivo =
-      CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(caminho).utf16()), FILE_READ_ATTRIBUTES,
+      CreateFileW(reinterpret_cast<const wchar_t*>(caminho.largo.utf16()), FILE_READ_ATTRIBUTES,
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (arquivo == INVALID_HANDLE_VALUE)
     return std::nullopt;

@@ -9,19 +9,36 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Arquivos.h"
+#include "UInstrucaoTabela.h"
 #include "USqlCipher.h"
+
+// A statement prepared on a connection, with what every run needs of it worked out once.
+struct TInstrucaoPreparada {
+  std::unique_ptr<TInstrucaoSqlCipher> instrucao;
+  std::vector<int> indices; // each parameter's marker, in the query's order; 0: not in the statement
+  QStringList colunas;
+};
 
 // One table file, opened once with a password that fits and kept open.
 struct TTabelaAberta {
   QString arquivo;                              // the file as found in the folder
+  TCaminhoNativo caminhoNativo;                 // the same, as the identity check takes it
   QString nomeTabela;                           // the table's name inside the file
   std::optional<TIdentidadeArquivo> identidade; // the file as it was when opened
   TBaseSqlCipher base;
-  // Statements prepared on this connection, kept for the next query with the same text. Declared after the
-  // connection so that they are finalized before it closes.
-  std::map<QByteArray, std::unique_ptr<TInstrucaoSqlCipher>> instrucoes;
+  // Statements prepared on this connection, by the query's own text (the table's name in it is always this
+  // file's). Declared after the connection so that they are finalized before it closes.
+  std::map<QString, TInstrucaoPreparada> instrucoes;
+};
+
+// A query's text taken apart once: the lookup runs the same two texts every time.
+struct TAnaliseInstrucao {
+  TInstrucaoTabela instrucao;
+  QString nomeMinusculo; // the table's name, letter case ignored
 };
 
 class TConexoesTabelas {
@@ -38,9 +55,13 @@ public:
   // Starts the engine when not started: SQLCipher initialised and checked, the folders applied.
   void inicia();
   void registraSenha(const QString& senha);
+  // The statement's parts; throws EDBEngineError for a form the engine does not read.
+  const TAnaliseInstrucao& analisa(const QString& sql);
+  // QDir(pasta).absolutePath(), remembered for an absolute pasta (a relative one follows the current folder).
+  const QString& pastaAbsoluta(const QString& pasta);
   // The open table that the statement's name names in pasta, letter case ignored; opened on first use, and opened
   // again when the file on disk is no longer the one the connection reads (replaced, rewritten, renamed over).
-  TTabelaAberta& tabela(const QString& pasta, const QString& nomeTabela);
+  TTabelaAberta& tabela(const QString& pasta, const TAnaliseInstrucao& analise);
   int aberturas() const { return aberturas_; }
   void encerra();
 
@@ -52,6 +73,9 @@ private:
 
   bool ativa_ = false;
   QList<QByteArray> senhas_;
-  std::map<QString, std::unique_ptr<TTabelaAberta>> abertas_; // by folder and lower-case table name
+  std::map<std::pair<QString, QString>, std::unique_ptr<TTabelaAberta>> abertas_; // by folder, lower-case name
+  std::map<QString, TAnaliseInstrucao> analises_;
+  QString pastaPedida_;
+  QString pastaAbsoluta_;
   int aberturas_ = 0;
 };
