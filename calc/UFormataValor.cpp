@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "UPrecisaoEstendida.h"
@@ -40,6 +42,56 @@ std::string textoZero(char separadorDecimal) {
   return std::string("0") + separadorDecimal + "00";
 }
 
+__extension__ using TNatural128 = unsigned __int128;
+
+// From 0.001 up to below a million the text always ends at the cents (n = E + 2 <= 8) and the decision digit is the
+// thousandths digit of the 18-digit expansion. The value times 1000 is taken exactly in integers; its integer part
+// holds the cents and the decision digit unless the 18-digit rounding carries into it, which needs the fraction
+// within 5e-10 of one: such values, and every other magnitude, go the general way. False when not taken.
+bool formataCentavos(long double magnitude, bool negativo, char separadorDecimal, std::string& texto) {
+  if (!(magnitude >= 0.001L && magnitude < 999999.5L)) {
+    return false;
+  }
+  // The x87 layout (UPrecisaoEstendida.h): the 64-bit significand, then sign and biased exponent. Read directly:
+  // frexp and ldexp on long double are library calls that cost more than the rest.
+  std::uint64_t mantissa = 0;
+  std::uint16_t sinalExpoente = 0;
+  std::memcpy(&mantissa, &magnitude, sizeof mantissa);
+  std::memcpy(&sinalExpoente, reinterpret_cast<const unsigned char*>(&magnitude) + sizeof mantissa,
+              sizeof sinalExpoente);
+  const int expoente2 = (sinalExpoente & 0x7FFF) - 16382; // magnitude = mantissa x 2^(expoente2 - 64)
+  const int deslocamento = 64 - expoente2;                // from 44 to 73 in this range
+  const TNatural128 milesimos = TNatural128(mantissa) * 1000;
+  const TNatural128 parteFracionaria = milesimos & ((TNatural128(1) << deslocamento) - 1);
+  // Fraction >= 1 - 2^-27 (about 1 - 7.5e-9): the 18-digit rounding might reach the thousandths.
+  constexpr int bitsProximos = 27;
+  if ((parteFracionaria >> (deslocamento - bitsProximos)) == (TNatural128(1) << bitsProximos) - 1) {
+    return false;
+  }
+  const std::uint64_t inteiro = static_cast<std::uint64_t>(milesimos >> deslocamento);
+  const std::uint64_t centavos = inteiro / 10 + (inteiro % 10 >= 5 ? 1 : 0); // a half away from zero
+  if (centavos == 0) {
+    texto = textoZero(separadorDecimal); // no sign: a negative value too small to show
+    return true;
+  }
+  // Written from the end: at most "-999999,99" plus the carry's digit, inside the string's own small buffer.
+  char buffer[24];
+  char* p = buffer + sizeof buffer;
+  *--p = char('0' + centavos % 10);
+  *--p = char('0' + centavos / 10 % 10);
+  *--p = separadorDecimal;
+  std::uint64_t reais = centavos / 100;
+  do {
+    *--p = char('0' + reais % 10);
+    reais /= 10;
+  } while (reais != 0);
+  if (negativo) {
+    *--p = '-';
+  }
+  texto.assign(p, buffer + sizeof buffer);
+  return true;
+}
+
 } // namespace
 
 std::string formataValor(long double valor, char separadorDecimal) {
@@ -53,6 +105,10 @@ std::string formataValor(long double valor, char separadorDecimal) {
     return textoZero(separadorDecimal);
   }
   const bool negativo = std::signbit(valor);
+  std::string rapido;
+  if (formataCentavos(std::fabs(valor), negativo, separadorDecimal, rapido)) {
+    return rapido;
+  }
   TExpansao e = expandeMagnitude(std::fabs(valor));
 
   const int n = std::min(e.expoente + 2, maximoSignificativos);
