@@ -52,6 +52,9 @@ const TCasoFormato formatos[] = {
     // Extended values: judged on the 18-digit expansion, not on the exact value.
     {0.004999999999999999996L, "0,01"},
     {0.00499999999999999996L, "0,00"},
+    {1.004999999999999999996L, "1,01"}, // the expansion's rounding carries into the decision digit
+    {1.00499999999999999L, "1,00"},
+    {123456.784999999999999L, "123456,79"},
     {1e4000L, "1E4000"},
     {std::numeric_limits<long double>::denorm_min(), "0,00"},
     {std::numeric_limits<long double>::max(), "1,1897315E4932"},
