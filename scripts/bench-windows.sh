@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up of apuradorDifal.exe under Wine beside a bare static Qt window built with the same toolchain: the Linux
-# build's benchInicio, pointed at the Windows programs, in a private Wine prefix. Needs build/ and build-windows/.
+# Start-up of apuradorDifal.exe under Wine beside its floor (the same form with nothing of the program) and bare static
+# Qt windows built with the same toolchain: the Linux build's benchInicio, pointed at the Windows programs, in a private
+# Wine prefix. Needs build/ and build-windows/.
 # Extra arguments go to benchInicio (e.g. --benchmark_repetitions=3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,8 @@ encerra() {
 trap encerra EXIT
 mkdir "$pasta/programas"
 cp build-windows/bin/apuradorDifal.exe build-windows/bin/calculadoraDifal.exe build-windows/bin/TabFCPUFDest.db build-windows/bin/TabICMSUFDest.db \
-  build-windows/bench/app/janelaVazia.exe build-windows/bench/app/janelaComTexto.exe "$pasta/programas/"
+  build-windows/bench/app/janelaVazia.exe build-windows/bench/app/janelaComTexto.exe \
+  build-windows/bench/app/janelaFormulario.exe "$pasta/programas/"
 
 export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 # One Wine server for the whole run, as on a Windows machine that is already up.

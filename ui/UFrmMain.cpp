@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <exception>
 
 #include "Arquivos.h"
@@ -22,6 +23,7 @@
 #include "UArquivoTabela.h"
 #include "UCentraJanela.h"
 #include "UCoresLegiveis.h"
+#include "UFonteFormulario.h"
 #include "UInformacaoUFDestinatario.h"
 #include "UJUtils.h"
 #include "UManipulador.h"
@@ -33,9 +35,6 @@ QString pastaDados;
 TfrmMain* frmMain = nullptr;
 
 namespace {
-
-// Designer keeps whole points only: 11 pixels at 96 dpi.
-constexpr qreal pontosFonteJanela = 8.25;
 
 QString deUtf8(const std::string& texto) {
   return QString::fromStdString(texto);
@@ -56,6 +55,11 @@ TfrmMain::TfrmMain(QWidget* parent)
   Session.setProvedorSenha(pedeSenha);
   registraRecursos();
   carregaFontes();
+  // Font and colours before the widgets exist, so that nothing has to pass them on to each widget afterwards.
+  setFont(fonteFormulario());
+  // The greyed total is the figure the user copies into the NF-e: it must stay legible, as must every greyed text
+  // of the program (menus and boxes are windows of their own, so the application's colours are set).
+  QApplication::setPalette(comTextoDesabilitadoLegivel(QApplication::palette()));
   ui->setupUi(this);
   ajustaLayout();
 
@@ -90,13 +94,6 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::ajustaLayout() {
-  QFont fonte = font();
-  fonte.setPointSizeF(pontosFonteJanela);
-  setFont(fonte);
-  // The greyed total is the figure the user copies into the NF-e: it must stay legible, as must every greyed text
-  // of the program (menus and boxes are windows of their own, so the application's colours are set).
-  QApplication::setPalette(comTextoDesabilitadoLegivel(QApplication::palette()));
-
   // These labels take the size of their text, so a slightly wider font never cuts it. The maker's name is
   // wider than the box it was first drawn for, and grows with them.
   for (QLabel* rotulo : {static_cast<QLabel*>(ui->Label10), ui->Label1, ui->Label2, ui->Label8, ui->Label9,
@@ -124,8 +121,16 @@ void TfrmMain::ajustaLayout() {
   ui->LabelMensagem->setText(ui->LabelMensagem->text() + QString::fromUtf8(configuracaoBuild::urlPaginaNFe));
   ui->cbxUFRem->setCurrentIndex(-1);
 
+  // The icon is not needed to show the window: it is read once the event loop runs, after the window is up.
+  QTimer::singleShot(0, this, [this] { poeIcone(); });
+
+  setFixedSize(625, 548);
+  centraNaTela(this);
+}
+
+void TfrmMain::poeIcone() {
   // Read as PNG only: a picture whose format is guessed is first offered to every picture plug-in, which loads
-  // them all and slows the start.
+  // them all.
   QIcon icone;
   for (int tamanho : {16, 32, 48, 64}) {
     QImageReader leitor(QStringLiteral(":/imagens/icone%1.png").arg(tamanho), "png");
@@ -133,9 +138,6 @@ void TfrmMain::ajustaLayout() {
     icone.addPixmap(QPixmap::fromImage(leitor.read()));
   }
   setWindowIcon(icone);
-
-  setFixedSize(625, 548);
-  centraNaTela(this);
 }
 
 QString TfrmMain::PastaDeDadosEXE() const {

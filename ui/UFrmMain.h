@@ -52,6 +52,7 @@ private:
   void bloqueiaEntradas();
   void mostraResultados();
   void ajustaLayout();
+  void poeIcone();
 
   std::unique_ptr<Ui::TfrmMain> ui;
   std::unique_ptr<TSaidaCampos> saidas_; // the value fields' leaves, and the focus moves of a request

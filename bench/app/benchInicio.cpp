@@ -1,8 +1,8 @@
-// Start-up of the whole program, from the process's start to its main window mapped on the screen, beside a bare
-// Qt window program measured the same way; then the ratios of the median times and of the median peak memory.
-// A third program, the bare window with one line of text, shows how much of the difference any window with text pays;
-// the detailed calculator is measured beside the program too.
-// The runs of the three are interleaved at random, so that the load of a shared machine falls on all of them alike.
+// Start-up of the whole program, from the process's start to its main window mapped on the screen, beside its floor:
+// the same form with the same widgets, fonts and pictures and nothing of the program (janelaFormulario), measured the
+// same way; then the ratios of the median times and of the median peak memory. Two barer windows (an empty one, one
+// with a line of text) show what any Qt window pays; the detailed calculator is measured beside the program too.
+// The runs are interleaved at random, so that the load of a shared machine falls on all of them alike.
 //
 // The program has no way of its own to quit once shown: this harness starts a private X server, watches the root
 // window for the map of a window with the expected title, stops the clock there, and closes the window as a window
@@ -47,7 +47,7 @@ struct TMedida {
 };
 
 // The Windows build is timed the same way under Wine: APURADOR_BENCH_LANCADOR names the program that runs the others
-// (scripts/wine-executa.sh) and APURADOR_BENCH_PASTA the folder of the three .exe files (scripts/bench-windows.sh).
+// (scripts/wine-executa.sh) and APURADOR_BENCH_PASTA the folder of the .exe files (scripts/bench-windows.sh).
 std::string caminhoPrograma(const char* nome, const char* caminhoLinux) {
   const char* pasta = std::getenv("APURADOR_BENCH_PASTA");
   return pasta && *pasta ? std::string(pasta) + "/" + nome + ".exe" : std::string(caminhoLinux);
@@ -61,6 +61,8 @@ const TPrograma calculadora{"calculadoraDifal", caminhoPrograma("calculadoraDifa
 const TPrograma janelaVazia{"janelaVazia", caminhoPrograma("janelaVazia", CAMINHO_JANELA_VAZIA), "Janela vazia"};
 const TPrograma janelaComTexto{"janelaComTexto", caminhoPrograma("janelaComTexto", CAMINHO_JANELA_COM_TEXTO),
                                "Janela com texto"};
+const TPrograma janelaFormulario{"janelaFormulario", caminhoPrograma("janelaFormulario", CAMINHO_JANELA_FORMULARIO),
+                                 "Janela do formulário"};
 
 std::map<std::string, std::vector<TMedida>> amostras;
 
@@ -316,7 +318,7 @@ int main(int argc, char** argv) {
   TAmbiente ambienteReal;
   ambiente = &ambienteReal;
   // One untimed run each: the first start makes the application folders and fills the file cache.
-  for (const TPrograma* programa : {&janelaVazia, &janelaComTexto, &apurador, &calculadora}) {
+  for (const TPrograma* programa : {&janelaVazia, &janelaComTexto, &janelaFormulario, &apurador, &calculadora}) {
     ambiente->executa(*programa);
     registra(*programa);
   }
@@ -324,10 +326,11 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nmedianas de %zu execuções cada:\n", amostras[apurador.nome].size());
-  for (const TPrograma* programa : {&apurador, &calculadora, &janelaVazia, &janelaComTexto})
+  for (const TPrograma* programa : {&apurador, &calculadora, &janelaFormulario, &janelaVazia, &janelaComTexto})
     std::printf("  %-16s %7.1f ms  %7.0f KiB\n", programa->nome.c_str(),
                 mediana(amostras[programa->nome], &TMedida::segundos) * 1e3,
                 mediana(amostras[programa->nome], &TMedida::picoKiB));
+  imprimeRazao(apurador, janelaFormulario);
   imprimeRazao(apurador, janelaVazia);
   imprimeRazao(apurador, janelaComTexto);
   imprimeRazao(calculadora, apurador);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main window and the reminder are centred with their frames on the screen's available area: here the whole
-# screen less a panel that openbox is told to keep free at the bottom.
+# screen less a panel that openbox is told to keep free at the bottom. The main window's icon, set once the window is
+# up, reaches the window manager in its four sizes.
 source "$(dirname "$0")/comum.sh"
 inicia_x
 instala_programa "$TMP_E2E/prog" TabFCPUFDest.db TabICMSUFDest.db
@@ -32,6 +33,9 @@ inicia_programa "$TMP_E2E/prog/apuradorDifal"
 janela=$(espera_janela "$TITULO_APP" 20)
 espera 10 centrada "$janela" || falha "janela principal: centro da moldura em $(centro_moldura "$janela")"
 espera_ativa "$janela" 10 || falha "a janela principal não ficou ativa"
+icones() { xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | wc -l; }
+tem_icones() { [ "$(icones "$1")" -eq 4 ]; }
+espera 10 tem_icones "$janela" || falha "ícone da janela principal: $(icones "$janela") tamanhos"
 
 tecla Tab
 tecla B A

@@ -271,6 +271,9 @@ void TesteJanelaPrincipal::janela() {
   QCOMPARE(janela_->font().family(), QStringLiteral("Tahoma"));
   QCOMPARE(janela_->font().pointSizeF(), 8.25);
   QCOMPARE(QFontInfo(janela_->font()).family(), QStringLiteral("Tahoma"));
+  // set before the widgets were made: they have it from the window
+  for (const char* nome : {"cbxUFRem", "edtvlFrete", "Label1", "btnCalcular"})
+    QCOMPARE(controle<QWidget>(nome)->font(), janela_->font());
   const QFont marca = controle<QLabel>("Label10")->font();
   // Arial itself, or what fontconfig gives for it on Linux; anything else is a fallback of another shape
   const QString familiaMarca = QFontInfo(marca).family();
@@ -278,6 +281,8 @@ void TesteJanelaPrincipal::janela() {
            qPrintable(familiaMarca));
   QVERIFY(marca.bold() && marca.italic());
   QCOMPARE(marca.pointSizeF(), 21.0);
+  // the icon comes once the event loop has run
+  QTRY_VERIFY(!janela_->windowIcon().isNull());
   for (int tamanho : {16, 32, 48, 64})
     QVERIFY(janela_->windowIcon().availableSizes().contains(QSize(tamanho, tamanho)));
   QCOMPARE(frmMain, janela_.get());
