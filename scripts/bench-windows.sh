@@ -21,5 +21,10 @@ cp build-windows/bin/apuradorDifal.exe build-windows/bin/calculadoraDifal.exe bu
 export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
 # One Wine server for the whole run, as on a Windows machine that is already up.
 DISPLAY= inicia_prefixo_wine "$pasta/prefixo"
+# The prefix's background processes (the desktop among them) were started there without a display, and windows would
+# never reach the benchmark's own X server: a new server starts them again with the first, untimed, program.
+"$WINESERVER" -k
+"$WINESERVER" -w
+"$WINESERVER" -p
 APURADOR_BENCH_LANCADOR="$PWD/scripts/wine-executa.sh" APURADOR_BENCH_PASTA="$pasta/programas" \
   build/bench/app/benchInicio "$@"
