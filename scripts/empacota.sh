@@ -35,8 +35,9 @@ if [ -n "$senha" ]; then
 fi
 senha=
 
-# Debian's hardening flags; -O2 as Debian builds (GCC 12 at -O3 reports a false string-copy overlap).
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+# Debian's hardening flags; -O2 as Debian builds (GCC 12 at -O3 reports a false string-copy overlap). No -g: CPack
+# strips the programs, so their debug information would only cost compile time.
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g dpkg-buildflags --export=sh)"
 cmake --preset pacote "${opcoes_senha[@]}" \
   -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
 [ -z "$temporaria" ] || rm -rf "$temporaria"
