@@ -1,8 +1,7 @@
 # How the Windows toolchain is built from the unpacked Debian sources: static OpenSSL (libcrypto), SQLCipher and Qt
 # (Core, Gui, Widgets, Test) with Debian's MinGW-w64. Sourced by scripts/prepara-windows.sh, never run. The toolchain's
 # cache key hashes this file, so a change here builds the toolchain anew; choosing and fetching the sources lives
-# elsewhere and may change freely. Only what the programs use is built: no Direct2D platform plug-in (it compiles the
-# whole Windows plug-in a second time); OpenGL stays, as 6.4.2's Windows plug-in does not compile without it.
+# elsewhere and may change freely.
 # Usage: constroi_ferramentas <folder with the unpacked sources> <install folder> <CMake toolchain file>
 
 constroi_ferramentas() {
@@ -37,7 +36,7 @@ constroi_ferramentas() {
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=ON \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_libpng=OFF \
     -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF \
-    -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop -DFEATURE_direct2d=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
     >"$obra/qt-configura.log" 2>&1 || { tail -n 40 "$obra/qt-configura.log" >&2; return 1; }
   cmake --build qt-build --parallel "$(nproc)" >"$obra/qt-build.log" 2>&1 || { tail -n 60 "$obra/qt-build.log" >&2; return 1; }
   cmake --install qt-build >"$obra/qt-install.log" 2>&1 || { tail -n 40 "$obra/qt-install.log" >&2; return 1; }
