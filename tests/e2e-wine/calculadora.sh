@@ -41,19 +41,7 @@ if [ -n "${APURADOR_CAPTURA:-}" ]; then
 fi
 
 # A second window runs beside the first: the calculator has no single-instance guard on Windows either.
-inicia_wine "$prog/calculadoraDifal.exe"
-pid2=$PID_APP
-duas_abertas() { [ "$(quantas_visiveis "$TITULO_CALCULADORA")" -eq 2 ]; }
-espera 30 duas_abertas || falha "a segunda calculadora não abriu ao lado"
-segunda=$(janelas_com_titulo "$TITULO_CALCULADORA" | grep -vx "$janela" | head -n1 || true)
-espera_ativa "$segunda" 10 || xdotool windowactivate "$segunda"
-espera_ativa "$segunda" 10 || falha "a segunda calculadora não ficou ativa"
-tecla Escape
-espera_fim_zero "$pid2" 15
-xdotool windowactivate "$janela"
-espera_ativa "$janela" 10 || falha "a primeira calculadora não voltou a ficar ativa"
-tecla Escape
-espera_fim_zero "$pid1" 15
+segunda_calculadora_ao_lado "$pid1" "$janela" 30 15 inicia_wine "$prog/calculadoraDifal.exe"
 
 # It keeps nothing: no file beside it, and none of the maker's data folders of the prefix touched.
 [ "$(ls "$prog" | wc -l)" -eq 3 ] || falha "a calculadora gravou na sua pasta: $(ls "$prog")"

@@ -35,19 +35,7 @@ if [ -n "$captura" ]; then
 fi
 
 # A second window runs beside the first.
-inicia_programa "$TMP_E2E/prog/calculadoraDifal"
-pid2=$PID_APP
-duas_abertas() { [ "$(quantas_visiveis "$TITULO_CALCULADORA")" -eq 2 ]; }
-espera 20 duas_abertas || falha "a segunda calculadora não abriu ao lado"
-segunda=$(janelas_com_titulo "$TITULO_CALCULADORA" | grep -vx "$janela" | head -n1 || true)
-espera_ativa "$segunda" 10 || xdotool windowactivate "$segunda"
-espera_ativa "$segunda" 10 || falha "a segunda calculadora não ficou ativa"
-tecla Escape
-espera_fim_zero "$pid2" 10
-xdotool windowactivate "$janela"
-espera_ativa "$janela" 10 || falha "a primeira calculadora não voltou a ficar ativa"
-tecla Escape
-espera_fim_zero "$pid1" 10
+segunda_calculadora_ao_lado "$pid1" "$janela" 20 10 inicia_programa "$TMP_E2E/prog/calculadoraDifal"
 
 # It keeps nothing: no file of its own in the data folder, the configuration folder or beside it.
 gravados=$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -type f 2>/dev/null)

@@ -162,6 +162,26 @@ mapeamentos_vistos() { grep -c '^MapNotify' "$ARQ_MAPAS" || true; }
 # Keys to the focused window, with a pause so that the toolkit sees each one.
 tecla() { xdotool key --delay 60 "$@"; }
 
+# A second calculator runs beside the first ($1 its pid, $2 its window): it opens within $3 seconds, each in turn takes
+# the focus and closes with Escape within $4 seconds. The rest is the command that starts one (it sets PID_APP).
+segunda_calculadora_ao_lado() {
+  local pid1=$1 janela=$2 abre=$3 fim=$4 pid2 segunda
+  shift 4
+  "$@"
+  pid2=$PID_APP
+  duas_abertas() { [ "$(quantas_visiveis "$TITULO_CALCULADORA")" -eq 2 ]; }
+  espera "$abre" duas_abertas || falha "a segunda calculadora não abriu ao lado"
+  segunda=$(janelas_com_titulo "$TITULO_CALCULADORA" | grep -vx "$janela" | head -n1 || true)
+  espera_ativa "$segunda" 10 || xdotool windowactivate "$segunda"
+  espera_ativa "$segunda" 10 || falha "a segunda calculadora não ficou ativa"
+  tecla Escape
+  espera_fim_zero "$pid2" "$fim"
+  xdotool windowactivate "$janela"
+  espera_ativa "$janela" 10 || falha "a primeira calculadora não voltou a ficar ativa"
+  tecla Escape
+  espera_fim_zero "$pid1" "$fim"
+}
+
 # The worked example typed into the main window, whose sender list has the focus: SP, BA, freight 50, products 1000.
 # Enter is left to the caller.
 digita_exemplo() {
