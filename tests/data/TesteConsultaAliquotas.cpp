@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <limits>

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "EDBEngineError.h"

@@ -1,7 +1,7 @@
 // The regional settings as the locale gives them: what the event log's time stamp and the value fields use.
 #include "ConfiguracoesRegionais.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TesteConfiguracoesRegionais : public QObject {
   Q_OBJECT

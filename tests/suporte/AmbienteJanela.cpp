@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 #include "Caixas.h"
 #include "ConfiguracaoBuild.h"

@@ -8,7 +8,7 @@
 #include "UJUtils.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

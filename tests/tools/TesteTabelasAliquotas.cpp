@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "ConfiguracaoBuild.h"

@@ -14,9 +14,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
-#include <QtTest>
 #include <memory>
 
 #include "AmbienteJanela.h"

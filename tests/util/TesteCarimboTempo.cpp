@@ -1,7 +1,7 @@
 // The event log's time stamp under several regional settings.
 #include "UCarimboTempo.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TConfiguracoesRegionais)
 

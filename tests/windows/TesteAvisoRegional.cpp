@@ -2,8 +2,8 @@
 #include "AvisoRegional.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include <windows.h>
 
