@@ -29,6 +29,9 @@ constroi_ferramentas() {
   cd "$obra"
   local fonte_qt
   fonte_qt=$(ls -d "$obra"/qt6-base-*/ | head -n1)
+  # Left out, besides the unused modules: the Direct2D platform plug-in (the programs run on the Windows one, which
+  # keeps the DirectWrite fonts), HarfBuzz (the texts are Portuguese, one glyph per letter, which Qt's own path maps
+  # without shaping) and GIF. OpenGL stays: 6.4.2's Windows plug-in does not compile without it.
   cmake -S "$fonte_qt" -B qt-build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_INSTALL_PREFIX="$destino/qt" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
@@ -37,6 +40,7 @@ constroi_ferramentas() {
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_libpng=OFF \
     -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF \
     -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
+    -DFEATURE_direct2d1_1=OFF -DFEATURE_harfbuzz=OFF -DFEATURE_gif=OFF \
     >"$obra/qt-configura.log" 2>&1 || { tail -n 40 "$obra/qt-configura.log" >&2; return 1; }
   cmake --build qt-build --parallel "$(nproc)" >"$obra/qt-build.log" 2>&1 || { tail -n 60 "$obra/qt-build.log" >&2; return 1; }
   cmake --install qt-build >"$obra/qt-install.log" 2>&1 || { tail -n 40 "$obra/qt-install.log" >&2; return 1; }
