@@ -1,7 +1,8 @@
 # How the program installs on Linux and the Debian package CPack builds from that (scripts/empacota.sh); its files
 # are in pacote/debian/. The tables stay beside the executable, as the program looks for them there:
-# /usr/lib/apuradorDifal holds both and the detailed calculator, /usr/bin/apuradorDifal and /usr/bin/calculadoraDifal
-# link to them and each program resolves its folder through the link. Included by cmake/Instalacao.cmake.
+# /usr/lib/apuradorDifal holds them, the detailed calculator and the checker of issued notes; /usr/bin/apuradorDifal,
+# /usr/bin/calculadoraDifal and /usr/bin/conferirDifal link to them and each program resolves its folder through the
+# link. Included by cmake/Instalacao.cmake.
 set(pastaDebian ${PROJECT_SOURCE_DIR}/pacote/debian)
 
 set(APURADOR_MANTENEDOR "VORDAN <contato@vordan.example>" CACHE STRING "Maintainer of the Debian package")
@@ -67,15 +68,17 @@ configure_file(${pastaDebian}/calculadoraDifal.desktop.in ${pastaPacote}/${APURA
 configure_file(${pastaDebian}/apuradorDifal.metainfo.xml.in ${pastaPacote}/${APURADOR_ID_APP}.metainfo.xml
                @ONLY)
 configure_file(${pastaDebian}/apuradorDifal.1.in ${pastaPacote}/apuradorDifal.1 @ONLY)
+configure_file(${pastaDebian}/conferirDifal.1.in ${pastaPacote}/conferirDifal.1 @ONLY)
 configure_file(${pastaDebian}/copyright.in ${pastaPacote}/copyright @ONLY)
 
 # Debian wants the man page and the changelog compressed, without a time stamp, at the highest level.
 find_program(GZIP_APURADOR gzip REQUIRED)
 add_custom_command(
-  OUTPUT ${pastaPacote}/apuradorDifal.1.gz ${pastaPacote}/changelog.gz
+  OUTPUT ${pastaPacote}/apuradorDifal.1.gz ${pastaPacote}/changelog.gz ${pastaPacote}/conferirDifal.1.gz
   COMMAND ${GZIP_APURADOR} -9nc ${pastaPacote}/apuradorDifal.1 > ${pastaPacote}/apuradorDifal.1.gz
+  COMMAND ${GZIP_APURADOR} -9nc ${pastaPacote}/conferirDifal.1 > ${pastaPacote}/conferirDifal.1.gz
   COMMAND ${GZIP_APURADOR} -9nc ${pastaDebian}/changelog > ${pastaPacote}/changelog.gz
-  DEPENDS ${pastaPacote}/apuradorDifal.1 ${pastaDebian}/changelog
+  DEPENDS ${pastaPacote}/apuradorDifal.1 ${pastaPacote}/conferirDifal.1 ${pastaDebian}/changelog
   VERBATIM)
 add_custom_target(arquivosPacote ALL DEPENDS ${pastaPacote}/apuradorDifal.1.gz ${pastaPacote}/changelog.gz)
 
@@ -83,6 +86,7 @@ add_custom_target(arquivosPacote ALL DEPENDS ${pastaPacote}/apuradorDifal.1.gz $
 # calculator's man page is the program's, which has a section for it.
 file(CREATE_LINK ../lib/apuradorDifal/apuradorDifal ${pastaPacote}/apuradorDifal SYMBOLIC)
 file(CREATE_LINK ../lib/apuradorDifal/calculadoraDifal ${pastaPacote}/calculadoraDifal SYMBOLIC)
+file(CREATE_LINK ../lib/apuradorDifal/conferirDifal ${pastaPacote}/conferirDifal SYMBOLIC)
 file(CREATE_LINK apuradorDifal.1.gz ${pastaPacote}/calculadoraDifal.1.gz SYMBOLIC)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -91,18 +95,19 @@ set(leitura OWNER_READ GROUP_READ WORLD_READ)
 set(pastaPrograma lib/apuradorDifal)
 set(pastaDoc share/doc/apuradordifal)
 
-install(TARGETS apuradorDifal calculadoraDifal RUNTIME DESTINATION ${pastaPrograma}
+install(TARGETS apuradorDifal calculadoraDifal conferirDifal RUNTIME DESTINATION ${pastaPrograma}
         PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The compiler's version notes are of no use in the package (Debian's own packages drop them too).
 if(CMAKE_OBJCOPY)
-  foreach(programa apuradorDifal calculadoraDifal)
+  foreach(programa apuradorDifal calculadoraDifal conferirDifal)
     install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
                     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${pastaPrograma}/${programa}\")")
   endforeach()
 endif()
 # Read-only for everyone: the program never writes them.
 install(FILES ${APURADOR_ARQUIVOS_TABELAS} DESTINATION ${pastaPrograma} PERMISSIONS ${leitura})
-install(FILES ${pastaPacote}/apuradorDifal ${pastaPacote}/calculadoraDifal DESTINATION bin)
+install(FILES ${pastaPacote}/apuradorDifal ${pastaPacote}/calculadoraDifal ${pastaPacote}/conferirDifal
+        DESTINATION bin)
 install(FILES ${pastaPacote}/${APURADOR_ID_APP}.desktop ${pastaPacote}/${APURADOR_ID_CALCULADORA}.desktop
         DESTINATION share/applications PERMISSIONS ${leitura} OWNER_WRITE)
 install(FILES ${pastaPacote}/${APURADOR_ID_APP}.metainfo.xml DESTINATION share/metainfo
@@ -116,6 +121,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/ui/imagens/icone.svg DESTINATION share/icons
         RENAME ${APURADOR_ID_APP}.svg PERMISSIONS ${leitura} OWNER_WRITE)
 install(FILES ${pastaPacote}/apuradorDifal.1.gz DESTINATION share/man/man1 PERMISSIONS ${leitura} OWNER_WRITE)
 install(FILES ${pastaPacote}/calculadoraDifal.1.gz DESTINATION share/man/man1)
+install(FILES ${pastaPacote}/conferirDifal.1.gz DESTINATION share/man/man1 PERMISSIONS ${leitura} OWNER_WRITE)
 install(FILES ${pastaPacote}/copyright ${pastaPacote}/changelog.gz DESTINATION ${pastaDoc}
         PERMISSIONS ${leitura} OWNER_WRITE)
 install(FILES ${pastaDebian}/lintian-overrides DESTINATION share/lintian/overrides
@@ -145,6 +151,9 @@ poverty fund (FCP) amount, each state's share and the invoice total.
 A second program, calculadoraDifal, gives every field of the NF-e's ICMSUFDest
 group (freight, insurance, other costs, IPI and discount in the base, the 4%
 rate of imported goods, the por fora or por dentro base), ready to copy.
+A third, conferirDifal, checks those fields in issued NF-e files (XML files,
+folders and zips) on the command line against the validation rules and the
+rates of the issue date, and adds up the DIFAL owed to each destination state.
 
 Partilha do diferencial de alíquotas do ICMS (DIFAL) entre duas UFs: numa
 venda interestadual de mercadoria a consumidor final não contribuinte do ICMS,
@@ -152,4 +161,7 @@ a ferramenta mostra a base de cálculo, as alíquotas, o valor do FCP, a parte
 de cada UF e o total da NF-e. Um segundo programa, calculadoraDifal, dá todos
 os campos do grupo ICMSUFDest da NF-e (frete, seguro, outras despesas, IPI e
 desconto na base, a alíquota de 4% dos importados, a base por fora ou por
-dentro), prontos para copiar.")
+dentro), prontos para copiar. Um terceiro, conferirDifal, confere na linha de
+comando esses campos nas NF-e emitidas (arquivos XML, pastas e .zip) pelas
+regras de validação e pelas alíquotas da data de emissão, e soma o DIFAL
+devido a cada UF de destino.")

@@ -1,6 +1,7 @@
-# The two rate tables' file names, read from the header that names them for the program, so that the build (the
-# table tool's outputs, the packages) and the program never disagree. Sets APURADOR_TABELAS (the names) and
-# APURADOR_ARQUIVOS_TABELAS (the files beside the executable).
+# The rate tables' file names, read from the header that names them for the program, so that the build (the table
+# tool's outputs, the packages) and the program never disagree: the two tables the specified tool reads, then the
+# dated rows. Sets APURADOR_TABELAS (the names, in the header's order) and APURADOR_ARQUIVOS_TABELAS (the files
+# beside the executable).
 file(STRINGS ${PROJECT_SOURCE_DIR}/data/UTabelasAliquotas.h linhas REGEX "^inline const QString arquivo[A-Za-z]+ = ")
 set(APURADOR_TABELAS)
 foreach(linha IN LISTS linhas)
@@ -9,7 +10,8 @@ foreach(linha IN LISTS linhas)
   endif()
 endforeach()
 list(LENGTH APURADOR_TABELAS quantas)
-if(NOT quantas EQUAL 2)
-  message(FATAL_ERROR "data/UTabelasAliquotas.h: expected the two tables' file names, found: ${APURADOR_TABELAS}")
+if(NOT quantas EQUAL 3)
+  message(FATAL_ERROR "data/UTabelasAliquotas.h: expected the three tables' file names (FCP, ICMS, dated rows), "
+                      "found: ${APURADOR_TABELAS}")
 endif()
 list(TRANSFORM APURADOR_TABELAS PREPEND ${APURADOR_PASTA_PROGRAMA}/ OUTPUT_VARIABLE APURADOR_ARQUIVOS_TABELAS)

@@ -1,6 +1,7 @@
 #include "UTabelaCifrada.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,8 +42,8 @@ void exigeCifra(TBaseSqlCipher& base, const QString& caminho) {
     falha(caminho, QStringLiteral("o motor de banco de dados não tem cifra"));
 }
 
-void escreveBase(const QString& arquivo, const QString& caminho, const QString& tabela, const QString& campoValor,
-                 const QList<TLinhaTabela>& linhas, const QString& senha) {
+void escreveBase(const QString& arquivo, const QString& caminho, const QString& tabela,
+                 const QList<TColunaTabela>& colunas, const QList<QVariantList>& linhas, const QString& senha) {
   TBaseSqlCipher base;
   if (base.abreEscrita(arquivo) != SQLITE_OK)
     falhaBase(caminho, base);
@@ -50,22 +51,34 @@ void escreveBase(const QString& arquivo, const QString& caminho, const QString& 
     falhaBase(caminho, base);
   exigeCifra(base, caminho);
 
+  QStringList definicoes;
+  QStringList marcadores;
+  for (const TColunaTabela& coluna : colunas) {
+    definicoes << identificador(coluna.nome) + QLatin1Char(' ') + coluna.tipo;
+    marcadores << QStringLiteral("?");
+  }
   executa(base, caminho,
-          QStringLiteral("CREATE TABLE %1 (%2 TEXT, %3 NUMERIC)")
-              .arg(identificador(tabela), identificador(tabelasAliquotas::campoUF), identificador(campoValor)));
+          QStringLiteral("CREATE TABLE %1 (%2)").arg(identificador(tabela), definicoes.join(QStringLiteral(", "))));
   executa(base, caminho, QStringLiteral("BEGIN"));
   {
     TInstrucaoSqlCipher insercao;
-    if (insercao.prepara(base.handle(),
-                         QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(identificador(tabela)).toUtf8()) !=
-        SQLITE_OK)
+    if (insercao.prepara(base.handle(), QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                            .arg(identificador(tabela), marcadores.join(QStringLiteral(", ")))
+                                            .toUtf8()) != SQLITE_OK)
       falhaBase(caminho, base);
-    for (const TLinhaTabela& linha : linhas) {
-      insercao.ligaTexto(1, linha.uf); // binds are 1-based
-      if (linha.valor)
-        insercao.ligaReal(2, *linha.valor);
-      else
-        insercao.ligaNulo(2);
+    for (const QVariantList& linha : linhas) {
+      if (linha.size() != colunas.size())
+        falha(caminho, QStringLiteral("uma linha com %1 valores em vez de %2").arg(linha.size()).arg(colunas.size()));
+      for (qsizetype i = 0; i < linha.size(); ++i) {
+        const int indice = int(i) + 1; // binds are 1-based
+        const QVariant& valor = linha.at(i);
+        if (!valor.isValid())
+          insercao.ligaNulo(indice);
+        else if (valor.typeId() == QMetaType::Double)
+          insercao.ligaReal(indice, valor.toDouble());
+        else
+          insercao.ligaTexto(indice, valor.toString());
+      }
       if (insercao.passo() != SQLITE_DONE)
         falhaBase(caminho, base);
       insercao.reinicia();
@@ -76,10 +89,18 @@ void escreveBase(const QString& arquivo, const QString& caminho, const QString& 
     falha(caminho, QStringLiteral("a base não pôde ser fechada"));
 }
 
+QString textoData(const nfe::TData& data) {
+  return QDate(data.ano, data.mes, data.dia).toString(Qt::ISODate);
+}
+
+QString textoUtf8(const std::string& texto) {
+  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+}
+
 } // namespace
 
-void gravaTabelaAliquotas(const QString& caminho, const QString& campoValor, const QList<TLinhaTabela>& linhas,
-                          const QString& senha) {
+void gravaTabelaCifrada(const QString& caminho, const QList<TColunaTabela>& colunas, const QList<QVariantList>& linhas,
+                        const QString& senha) {
   const QFileInfo destino(caminho);
   const QString tabela = destino.completeBaseName();
   if (tabela.isEmpty())
@@ -98,7 +119,7 @@ void gravaTabelaAliquotas(const QString& caminho, const QString& campoValor, con
     arquivoTemporario = temporario.fileName();
   }
   try {
-    escreveBase(arquivoTemporario, caminho, tabela, campoValor, linhas, senha);
+    escreveBase(arquivoTemporario, caminho, tabela, colunas, linhas, senha);
     QFile::setPermissions(arquivoTemporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                                  QFileDevice::ReadOther);
     std::error_code erro;
@@ -111,4 +132,38 @@ void gravaTabelaAliquotas(const QString& caminho, const QString& campoValor, con
     QFile::remove(arquivoTemporario + QStringLiteral("-journal"));
     throw;
   }
+}
+
+void gravaTabelaAliquotas(const QString& caminho, const QString& campoValor, const QList<TLinhaTabela>& linhas,
+                          const QString& senha) {
+  QList<QVariantList> valores;
+  for (const TLinhaTabela& linha : linhas)
+    valores.append({linha.uf, linha.valor ? QVariant(*linha.valor) : QVariant()});
+  gravaTabelaCifrada(caminho,
+                     {{tabelasAliquotas::campoUF, QStringLiteral("TEXT")}, {campoValor, QStringLiteral("NUMERIC")}},
+                     valores, senha);
+}
+
+void gravaTabelaVigencias(const QString& caminho, const QList<TLinhaVigenciaTabela>& linhas, const QString& senha) {
+  using namespace tabelasAliquotas;
+  const QString texto = QStringLiteral("TEXT");
+  QList<QVariantList> valores;
+  for (const TLinhaVigenciaTabela& linha : linhas) {
+    const nfe::TVigencia& v = linha.vigencia;
+    valores.append({textoUtf8(v.uf), textoData(v.inicio), v.fim ? QVariant(textoData(*v.fim)) : QVariant(),
+                    QString::fromStdString(formataPercentual(v.interna, '.')),
+                    QString::fromStdString(formataPercentual(v.fcp, '.')), textoUtf8(v.lei), textoUtf8(v.fonte),
+                    textoUtf8(v.confianca), linha.observacao.isEmpty() ? QVariant() : QVariant(linha.observacao)});
+  }
+  gravaTabelaCifrada(caminho,
+                     {{campoUF, texto},
+                      {campoInicio, texto},
+                      {campoFim, texto},
+                      {campoInterna, texto},
+                      {campoFCP, texto},
+                      {campoLei, texto},
+                      {campoFonte, texto},
+                      {campoConfianca, texto},
+                      {campoObservacao, texto}},
+                     valores, senha);
 }

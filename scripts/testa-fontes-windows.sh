@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks how scripts/prepara-windows.sh chooses the toolchain's sources: a version the archive does not serve is
-# passed over for the next one on the list, and when none can be fetched the run ends naming each version tried.
+# passed over for the next one on the list, and when none can be fetched the run ends naming each version tried; and
+# that scripts/prepara-windows-nfe.sh chooses the NF-e libraries' sources from its own list the same way.
 # Works in a cache of its own; the sources already downloaded are lent to it, so nothing is fetched twice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,4 +38,13 @@ XDG_CACHE_HOME=$temporaria/cache APURADOR_FONTES_WINDOWS=$temporaria/lista \
 [ ! -s "$temporaria/saida" ] || falha "escreveu na saída: $(cat "$temporaria/saida")"
 grep -q "Nenhuma versão de sqlcipher pôde ser baixada inteira; tentadas: 0.0.0-inexistente1 0.0.0-inexistente2." \
   "$temporaria/erros" || falha "a mensagem não nomeia as versões tentadas: $(cat "$temporaria/erros")"
-echo "2 passed, 0 failed"
+echo "== as bibliotecas do conferidor de NF-e: a lista delas, a mesma escolha"
+XDG_CACHE_HOME=$temporaria/cache APURADOR_FONTES_EXTRAS="zlib=0.0.0-inexistente1" \
+  bash scripts/prepara-windows-nfe.sh --so-fontes >"$temporaria/saida" 2>"$temporaria/erros" ||
+  { cat "$temporaria/erros" >&2; falha "a escolha das fontes das bibliotecas falhou"; }
+esperada=$(awk '$1 !~ /^#/ && NF {print $1, $2}' scripts/lib/fontes-windows-nfe.txt | sort)
+[ "$(cat "$temporaria/saida")" = "$esperada" ] ||
+  falha "esperava [$esperada]; saiu: [$(cat "$temporaria/saida")]"
+grep -q "zlib 0.0.0-inexistente1: o arquivo do Debian não a entregou inteira" "$temporaria/erros" ||
+  falha "a versão que falhou não foi dita: $(cat "$temporaria/erros")"
+echo "3 passed, 0 failed"

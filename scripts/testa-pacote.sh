@@ -52,16 +52,32 @@ lintian --fail-on error,warning --display-info "$pacote"
 echo "== dpkg -i"
 instalado=1
 dpkg -i "$pacote"
-for programa in apuradorDifal calculadoraDifal; do
+for programa in apuradorDifal calculadoraDifal conferirDifal; do
   [ -L /usr/bin/$programa ] || { echo "FALHA: /usr/bin/$programa não é um link" >&2; exit 1; }
   [ "$(realpath /usr/bin/$programa)" = /usr/lib/apuradorDifal/$programa ] ||
     { echo "FALHA: /usr/bin/$programa aponta para $(realpath /usr/bin/$programa)" >&2; exit 1; }
 done
 man -w calculadoraDifal >/dev/null || { echo "FALHA: man calculadoraDifal não acha a página" >&2; exit 1; }
-for tabela in TabFCPUFDest.db TabICMSUFDest.db; do
+man -w conferirDifal >/dev/null || { echo "FALHA: man conferirDifal não acha a página" >&2; exit 1; }
+for tabela in TabFCPUFDest.db TabICMSUFDest.db TabVigenciaUFDest.db; do
   [ "$(stat -c %a /usr/lib/apuradorDifal/$tabela)" = 444 ] ||
     { echo "FALHA: $tabela não está só para leitura" >&2; exit 1; }
 done
+
+echo "== o conferidor instalado, na linha de comando"
+# Its help, and an empty folder: nothing to read is exit status 2, and the dated rates beside it are read (no
+# warning that the rate checks are off).
+ajuda=$(/usr/bin/conferirDifal --help) || { echo "FALHA: conferirDifal --help saiu com $?" >&2; exit 1; }
+grep -q '^Uso: conferirDifal' <<<"$ajuda" || { echo "FALHA: conferirDifal --help: $ajuda" >&2; exit 1; }
+vazia=$(mktemp -d)
+status=0
+erros=$(/usr/bin/conferirDifal "$vazia" 2>&1 >/dev/null) || status=$?
+rmdir "$vazia"
+[ "$status" -eq 2 ] || { echo "FALHA: conferirDifal numa pasta vazia saiu com $status: $erros" >&2; exit 1; }
+if grep -q 'alíquotas não serão conferidas' <<<"$erros"; then
+  echo "FALHA: o conferidor instalado não leu a tabela de vigências: $erros" >&2
+  exit 1
+fi
 
 echo "== o programa instalado, pelo comando do menu"
 comando=$(sed -n 's/^Exec=//p' "$area")

@@ -1,5 +1,6 @@
-// Writes TabFCPUFDest.db and TabICMSUFDest.db from the rate CSV, encrypted with the build's table password
-// (or, with --senha-da-entrada, a password read from the first line of standard input, for fixtures).
+// Writes TabFCPUFDest.db and TabICMSUFDest.db from the rate CSV and TabVigenciaUFDest.db from the dated CSV beside
+// it, encrypted with the build's table password (or, with --senha-da-entrada, a password read from the first line of
+// standard input, for fixtures).
 #include <QString>
 #include <cstdio>
 #include <iostream>
@@ -12,6 +13,7 @@ namespace {
 
 int usoIncorreto() {
   std::cerr << "Uso: geraTabelasAliquotas <aliquotasUF.csv> <pasta de saída> [--senha-da-entrada]\n"
+               "  (as alíquotas datadas vêm de aliquotasVigencia.csv, na pasta de aliquotasUF.csv)\n"
                "  --senha-da-entrada  lê a senha das tabelas da primeira linha da entrada padrão\n"
                "                      (sem ela, usa a senha definida na compilação)\n";
   return 2;

@@ -133,7 +133,7 @@ void TfrmCalculadora::ligaSinais() {
   connect(ui->cbxOrigem, &QComboBox::currentIndexChanged, this, recalculo);
   // the long official texts do not fit the list's width: the whole one on hovering
   connect(ui->cbxOrigem, &QComboBox::currentTextChanged, ui->cbxOrigem, &QWidget::setToolTip);
-  connect(ui->dteEmissao, &QDateEdit::dateChanged, this, recalculo);
+  connect(ui->dteEmissao, &QDateEdit::dateChanged, this, [this] { executaManipulador([this] { dataEscolhida(); }); });
   connect(ui->rdbPorFora, &QRadioButton::toggled, this, recalculo);
   for (const TCampo& campo : campos_) {
     connect(campo.edt, &QLineEdit::textChanged, this, recalculo);
@@ -161,7 +161,7 @@ void TfrmCalculadora::destinoEscolhido() {
   const int indice = ui->cbxUFDest->currentIndex();
   if (indice >= 0) {
     const QString uf = ui->cbxUFDest->currentText();
-    const TAliquotasTabela aliquotas = tabelas_->consulta(uf);
+    const TAliquotasTabela aliquotas = tabelas_->consulta(uf, ui->dteEmissao->date());
     internaTabela_ = aliquotas.interna;
     fcpTabela_ = aliquotas.fcp;
     ui->lblAvisoTabelas->setText(aliquotas.aviso);
@@ -179,6 +179,28 @@ void TfrmCalculadora::destinoEscolhido() {
         QString::fromStdString(formataPercentual(*fcpTabela_, configuracoesRegionais().separadorDecimal)));
   ui->btnTabelaAliqInterna->setEnabled(internaTabela_.has_value());
   ui->btnTabelaFCP->setEnabled(fcpTabela_.has_value());
+  recalcula();
+}
+
+// The rates follow the issue date: where the table's figure of the new date differs from the one of the date before,
+// it replaces the field's text; a rate the user typed stays while the table's figure stays.
+void TfrmCalculadora::dataEscolhida() {
+  if (ui->cbxUFDest->currentIndex() >= 0) {
+    const TAliquotasTabela aliquotas = tabelas_->consulta(ui->cbxUFDest->currentText(), ui->dteEmissao->date());
+    const char separador = configuracoesRegionais().separadorDecimal;
+    const auto segue = [separador](QLineEdit* campo, std::optional<TPercentual>& daTabela,
+                                   const std::optional<TPercentual>& nova) {
+      const bool mudou = nova && nova != daTabela;
+      daTabela = nova;
+      if (mudou)
+        campo->setText(QString::fromStdString(formataPercentual(*nova, separador)));
+    };
+    segue(ui->edtAliqInterna, internaTabela_, aliquotas.interna);
+    segue(ui->edtFCP, fcpTabela_, aliquotas.fcp);
+    ui->lblAvisoTabelas->setText(aliquotas.aviso);
+    ui->btnTabelaAliqInterna->setEnabled(internaTabela_.has_value());
+    ui->btnTabelaFCP->setEnabled(fcpTabela_.has_value());
+  }
   recalcula();
 }
 

@@ -50,6 +50,7 @@ private:
   void preencheListas();
   void ligaSinais();
   void destinoEscolhido();
+  void dataEscolhida();
   void usaTabela(QLineEdit* campo, const std::optional<TPercentual>& aliquota);
   void formataAoSair(QLineEdit* campo);
   void recalcula();

@@ -4,7 +4,7 @@
 // found running, in any session, so that the launch condition refuses with a message.
 function verificaProgramaAberto() {
   var pasta = String(Session.Property("PASTAINSTALADA")).toLowerCase();
-  var nomes = ["apuradorDifal.exe", "calculadoraDifal.exe"];
+  var nomes = ["apuradorDifal.exe", "calculadoraDifal.exe", "conferirDifal.exe"];
   var wmi = new ActiveXObject("WbemScripting.SWbemLocator").ConnectServer(".", "root\\cimv2");
   for (var i = 0; i < nomes.length; i++) {
     var processos = wmi.ExecQuery("SELECT * FROM Win32_Process WHERE Name = '" + nomes[i] + "'");

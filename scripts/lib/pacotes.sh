@@ -5,10 +5,11 @@
 pacotes_base=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libsqlcipher-dev
+  libsqlcipher-dev libpugixml-dev libminizip-dev
   libxcb1-dev libxcb-ewmh-dev
   fonts-wine fonts-liberation fontconfig
   libgtest-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
+  time libxml2-utils python3 zip
   xvfb xauth openbox xdotool x11-utils xclip imagemagick
   locales
 )

@@ -7,7 +7,8 @@ source "$(dirname "$0")/comumWine.sh"
 : "${CALCULADORA_EXE:?}"
 prog="$TMP_E2E/prog"
 mkdir -p "$prog"
-cp "$CALCULADORA_EXE" "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" "$prog/"
+cp "$CALCULADORA_EXE" "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" \
+  "$PASTA_PROGRAMA/TabVigenciaUFDest.db" "$prog/"
 
 # The program takes its decimal separator from the prefix's regional settings (Wine fills them from LANG: a comma for
 # pt_BR): the rates are typed with that one. The copied texts have fixed separators and do not change with it.
@@ -44,7 +45,7 @@ fi
 segunda_calculadora_ao_lado "$pid1" "$janela" 30 15 inicia_wine "$prog/calculadoraDifal.exe"
 
 # It keeps nothing: no file beside it, and none of the maker's data folders of the prefix touched.
-[ "$(ls "$prog" | wc -l)" -eq 3 ] || falha "a calculadora gravou na sua pasta: $(ls "$prog")"
+[ "$(ls "$prog" | wc -l)" -eq 4 ] || falha "a calculadora gravou na sua pasta: $(ls "$prog")"
 gravados=$(find "$WINEPREFIX/drive_c" -path '*/VORDAN*' -newer "$marca" 2>/dev/null)
 [ -z "$gravados" ] || falha "a calculadora gravou: $gravados"
 echo OK

@@ -140,13 +140,15 @@ inicia_prefixo_wine "$WINEPREFIX" >>"$REGISTRO" 2>&1
 # What the release holds, from the zip; and an older version and a second build of this one, from the same files.
 mkdir -p "$TMP_E2E/zip"
 (cd "$TMP_E2E/zip" && "$CMAKE" -E tar xf "$ZIP")
-tabelas=(TabFCPUFDest.db TabICMSUFDest.db)
+tabelas=(TabFCPUFDest.db TabICMSUFDest.db TabVigenciaUFDest.db)
 declare -A atalhos=([apuradorDifal.exe]="Apurador DIFAL")
 programas=(apuradorDifal.exe)
 if [ -f "$TMP_E2E/zip/calculadoraDifal.exe" ]; then
   programas+=(calculadoraDifal.exe)
   atalhos[calculadoraDifal.exe]="Calculadora DIFAL"
 fi
+# The checker is a console program: installed beside the others, without a shortcut.
+[ ! -f "$TMP_E2E/zip/conferirDifal.exe" ] || programas+=(conferirDifal.exe)
 IFS=. read -r maior menor revisao <<<"$VERSAO"
 if ((revisao > 0)); then
   anterior="$maior.$menor.$((revisao - 1))"

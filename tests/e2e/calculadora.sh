@@ -10,7 +10,8 @@ captura=${1:-}
 
 inicia_x
 mkdir -p "$TMP_E2E/prog"
-cp "$CALCULADORA_EXE" "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" "$TMP_E2E/prog/"
+cp "$CALCULADORA_EXE" "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" \
+  "$PASTA_PROGRAMA/TabVigenciaUFDest.db" "$TMP_E2E/prog/"
 inicia_programa "$TMP_E2E/prog/calculadoraDifal"
 pid1=$PID_APP
 janela=$(espera_janela "$TITULO_CALCULADORA" 20)
@@ -40,5 +41,5 @@ segunda_calculadora_ao_lado "$pid1" "$janela" 20 10 inicia_programa "$TMP_E2E/pr
 # It keeps nothing: no file of its own in the data folder, the configuration folder or beside it.
 gravados=$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -type f 2>/dev/null)
 [ -z "$gravados" ] || falha "a calculadora gravou: $gravados"
-[ "$(ls "$TMP_E2E/prog" | wc -l)" -eq 3 ] || falha "a calculadora gravou na sua pasta: $(ls "$TMP_E2E/prog")"
+[ "$(ls "$TMP_E2E/prog" | wc -l)" -eq 4 ] || falha "a calculadora gravou na sua pasta: $(ls "$TMP_E2E/prog")"
 echo OK

@@ -14,15 +14,18 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "AmbienteJanela.h"
 #include "AmbienteTeste.h"
 #include "Caixas.h"
+#include "ConfiguracaoBuild.h"
 #include "TSession.h"
 #include "UCalculoDetalhado.h"
 #include "UEstados.h"
 #include "UFrmCalculadora.h"
+#include "UTabelaCifrada.h"
 #include "UTabelasAliquotas.h"
 #include "UTraducoes.h"
 
@@ -36,6 +39,52 @@ const QString msgSemDifal = QStringLiteral("A alíquota interna não é maior qu
 
 QString qs(std::string_view texto) {
   return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+}
+
+nfe::TVigencia vigencia(const QString& uf, nfe::TData inicio, std::optional<nfe::TData> fim, double interna,
+                        double fcp) {
+  nfe::TVigencia v;
+  v.uf = uf.toStdString();
+  v.inicio = inicio;
+  v.fim = fim;
+  v.interna = std::llround(interna * umPorCento);
+  v.fcp = std::llround(fcp * umPorCento);
+  v.lei = "Lei de teste";
+  v.fonte = "fonte de teste";
+  v.confianca = "alta";
+  return v;
+}
+
+// AL's general rate as it went: 17 until 2023-03-31, 19 until 2026-03-31, 20.5 since.
+const QList<TLinhaVigenciaTabela> vigenciasAlagoas{
+    {vigencia(QStringLiteral("AL"), {2016, 1, 1}, nfe::TData{2023, 3, 31}, 17, 0), {}},
+    {vigencia(QStringLiteral("AL"), {2023, 4, 1}, nfe::TData{2026, 3, 31}, 19, 0), {}},
+    {vigencia(QStringLiteral("AL"), {2026, 4, 1}, std::nullopt, 20.5, 0), {}},
+};
+
+// Writes the dated table into pasta with the table writer: each state that has both of today's figures, in force
+// since 2016 at those figures, unless the extra rows given are that state's.
+void gravaVigencias(const QString& pasta, const TTabelasTeste& tabelas, const QList<TLinhaVigenciaTabela>& outras = {},
+                    const QString& senha = QString::fromLatin1(configuracaoBuild::senhaTabelas)) {
+  QList<TLinhaVigenciaTabela> linhas = outras;
+  const auto temOutras = [&](const QString& uf) {
+    return std::any_of(outras.begin(), outras.end(),
+                       [&](const TLinhaVigenciaTabela& l) { return l.vigencia.uf == uf.toStdString(); });
+  };
+  for (const TLinhaTabela& icms : tabelas.icms)
+    for (const TLinhaTabela& fcp : tabelas.fcp)
+      if (fcp.uf == icms.uf && icms.valor && !temOutras(icms.uf))
+        linhas.append({vigencia(icms.uf, {2016, 1, 1}, std::nullopt, *icms.valor, fcp.valor.value_or(0)), {}});
+  gravaTabelaVigencias(QDir(pasta).filePath(tabelasAliquotas::arquivoVigencia), linhas, senha);
+}
+
+// Today's tables with AL at 20.5 and no FCP, as the rest of the fixture.
+TTabelasTeste tabelasComAlagoas() {
+  TTabelasTeste tabelas = tabelasPadrao();
+  tabelas.fcp.removeIf([](const TLinhaTabela& l) { return l.uf == QLatin1String("AL"); });
+  tabelas.fcp << TLinhaTabela{QStringLiteral("AL"), 0.0};
+  tabelas.icms << TLinhaTabela{QStringLiteral("AL"), 20.5};
+  return tabelas;
 }
 } // namespace
 
@@ -66,6 +115,12 @@ private slots:
   void senhaCanceladaNaoPerguntaDeNovo();
   void senhaDigitadaAbreATabela();
   void escFecha();
+  void aliquotasDaDataDeEmissao_data();
+  void aliquotasDaDataDeEmissao();
+  void aliquotasSeguemAData();
+  void semTabelaPorDataUsaAsDeHoje_data();
+  void semTabelaPorDataUsaAsDeHoje();
+  void senhaDigitadaAbreAsAliquotasPorData();
 
 private:
   template <typename T> T* controle(const QString& nome) const {
@@ -107,6 +162,7 @@ void TesteCalculadora::init() {
   tabelas.fcp << TLinhaTabela{QStringLiteral("MT"), 0.0};
   tabelas.icms << TLinhaTabela{QStringLiteral("MT"), 17.0};
   gravaTabelas(ambiente_->programa, tabelas);
+  gravaVigencias(ambiente_->programa, tabelas);
   caixasDeTeste::limpa();
   QApplication::clipboard()->clear();
 }
@@ -643,6 +699,139 @@ void TesteCalculadora::escFecha() {
   digita(QStringLiteral("Produtos"), QStringLiteral("12"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   QVERIFY(!janela_->isVisible());
+}
+
+// The rate in force on the issue date, not today's: AL's 19 until 2026-03-31, 20.5 from 2026-04-01.
+void TesteCalculadora::aliquotasDaDataDeEmissao_data() {
+  QTest::addColumn<QDate>("emissao");
+  QTest::addColumn<QString>("interna");
+  QTest::addColumn<QString>("difal"); // of 1.000,00 from SP (7 %)
+  QTest::addColumn<QString>("aviso");
+  QTest::newRow("véspera da alta") << QDate(2026, 3, 31) << "19,00"
+                                   << "120,00" << QString();
+  QTest::newRow("dia da alta") << QDate(2026, 4, 1) << "20,50"
+                               << "135,00" << QString();
+  QTest::newRow("antes da alta de 2023") << QDate(2023, 3, 31) << "17,00"
+                                         << "100,00" << QString();
+  QTest::newRow("antes da partilha, sem linha na tabela")
+      << QDate(2015, 12, 31) << QString() << QString()
+      << "A tabela não tem as alíquotas de AL em 31/12/2015: informe as alíquotas.";
+}
+
+void TesteCalculadora::aliquotasDaDataDeEmissao() {
+  QFETCH(QDate, emissao);
+  QFETCH(QString, interna);
+  QFETCH(QString, difal);
+  QFETCH(QString, aviso);
+  const TTabelasTeste tabelas = tabelasComAlagoas();
+  gravaTabelas(ambiente_->programa, tabelas);
+  gravaVigencias(ambiente_->programa, tabelas, vigenciasAlagoas);
+  ambiente_->defineAgora(QDateTime(emissao, QTime(9, 0)));
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("AL"));
+  digita(QStringLiteral("Produtos"), QStringLiteral("1000"));
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), interna);
+  QCOMPARE(controle<QLabel>(QStringLiteral("lblAvisoTabelas"))->text(), aviso);
+  QCOMPARE(controle<QPushButton>(QStringLiteral("btnTabelaAliqInterna"))->isEnabled(), !interna.isEmpty());
+  if (!difal.isEmpty()) {
+    QCOMPARE(texto(QStringLiteral("FCP")), QStringLiteral("0,00"));
+    QCOMPARE(texto(QStringLiteral("Difal")), difal);
+  }
+}
+
+// Another issue date brings that date's rates, as another destination does; a rate the user typed stays while the
+// table's figure for the new date is the same.
+void TesteCalculadora::aliquotasSeguemAData() {
+  const TTabelasTeste tabelas = tabelasComAlagoas();
+  gravaTabelas(ambiente_->programa, tabelas);
+  gravaVigencias(ambiente_->programa, tabelas, vigenciasAlagoas);
+  ambiente_->defineAgora(QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
+  QVERIFY(abreJanela());
+  auto* data = controle<QDateEdit>(QStringLiteral("dteEmissao"));
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("AL"));
+  digita(QStringLiteral("Produtos"), QStringLiteral("1000"));
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("19,00"));
+
+  // by the keyboard: the day goes from 31 to 1, the month from 3 to 4
+  data->setFocus(Qt::TabFocusReason);
+  data->setSelectedSection(QDateTimeEdit::DaySection);
+  QTest::keyClicks(data, QStringLiteral("01"));
+  data->setSelectedSection(QDateTimeEdit::MonthSection);
+  QTest::keyClicks(data, QStringLiteral("04"));
+  QCOMPARE(data->date(), QDate(2026, 4, 1));
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("20,50"));
+  QCOMPARE(texto(QStringLiteral("PICMSUFDest")), QStringLiteral("20,50"));
+  QCOMPARE(texto(QStringLiteral("Difal")), QStringLiteral("135,00"));
+
+  // a product with its own rate: another day of the same period leaves it alone
+  digita(QStringLiteral("AliqInterna"), QStringLiteral("25"));
+  data->setDate(QDate(2026, 5, 10));
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("25"));
+  QCOMPARE(texto(QStringLiteral("Difal")), QStringLiteral("180,00"));
+  // back before the change: the table's figure of that date
+  data->setDate(QDate(2026, 3, 15));
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("19,00"));
+  QCOMPARE(texto(QStringLiteral("Difal")), QStringLiteral("120,00"));
+  // and the table button gives the figure of the date shown
+  digita(QStringLiteral("AliqInterna"), QStringLiteral("25"));
+  QTest::mouseClick(controle<QPushButton>(QStringLiteral("btnTabelaAliqInterna")), Qt::LeftButton);
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("19,00"));
+  QCOMPARE(controle<QLabel>(QStringLiteral("lblAvisoTabelas"))->text(), QString());
+}
+
+// Without a readable dated table the window still has today's figures, and says they are today's.
+void TesteCalculadora::semTabelaPorDataUsaAsDeHoje_data() {
+  QTest::addColumn<bool>("apaga"); // else written with another password
+  QTest::addColumn<QString>("motivo");
+  QTest::newRow("tabela ausente") << true << "Tabela de alíquotas por data não encontrada em";
+  QTest::newRow("outra senha") << false << "A tabela de alíquotas por data não pôde ser lida: Senha inválida.";
+}
+
+void TesteCalculadora::semTabelaPorDataUsaAsDeHoje() {
+  QFETCH(bool, apaga);
+  QFETCH(QString, motivo);
+  const TTabelasTeste tabelas = tabelasComAlagoas();
+  gravaTabelas(ambiente_->programa, tabelas);
+  if (apaga)
+    QVERIFY(QFile::remove(QDir(ambiente_->programa).filePath(tabelasAliquotas::arquivoVigencia)));
+  else
+    gravaVigencias(ambiente_->programa, tabelas, vigenciasAlagoas, QStringLiteral("outrasen"));
+  ambiente_->defineAgora(QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("AL"));
+  QCOMPARE(caixasVistas(), QStringList()); // the dated table is read with what the session knows, never asked for
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("20,50"));
+  const QString aviso = controle<QLabel>(QStringLiteral("lblAvisoTabelas"))->text();
+  QVERIFY2(aviso.startsWith(motivo), qPrintable(aviso));
+  QVERIFY2(aviso.contains(tabelasAliquotas::arquivoVigencia), qPrintable(aviso));
+  QVERIFY2(aviso.endsWith(QStringLiteral("As alíquotas são as de hoje, não as da data de emissão: confira-as.")),
+           qPrintable(aviso));
+  QVERIFY(controle<QPushButton>(QStringLiteral("btnTabelaAliqInterna"))->isEnabled());
+  // and they stay today's whatever the date
+  controle<QDateEdit>(QStringLiteral("dteEmissao"))->setDate(QDate(2020, 1, 1));
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("20,50"));
+  QCOMPARE(controle<QLabel>(QStringLiteral("lblAvisoTabelas"))->text(), aviso);
+}
+
+// Tables made with another password: the one typed at the prompt opens the dated table too.
+void TesteCalculadora::senhaDigitadaAbreAsAliquotasPorData() {
+  const TTabelasTeste tabelas = tabelasComAlagoas();
+  const QString senha = QStringLiteral("outrasen");
+  using namespace tabelasAliquotas;
+  gravaTabelaAliquotas(QDir(ambiente_->programa).filePath(arquivoFCP), campoFCP, tabelas.fcp, senha);
+  gravaTabelaAliquotas(QDir(ambiente_->programa).filePath(arquivoICMS), campoInterna, tabelas.icms, senha);
+  gravaVigencias(ambiente_->programa, tabelas, vigenciasAlagoas, senha);
+  caixasDeTeste::enfileiraSenha(senha);
+  ambiente_->defineAgora(QDateTime(QDate(2026, 3, 31), QTime(9, 0)));
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("AL"));
+  QCOMPARE(caixasVistas(), QStringList{QStringLiteral("senha: ") + arquivoFCP});
+  QCOMPARE(texto(QStringLiteral("AliqInterna")), QStringLiteral("19,00"));
+  QCOMPARE(controle<QLabel>(QStringLiteral("lblAvisoTabelas"))->text(), QString());
 }
 
 QTEST_MAIN(TesteCalculadora)

@@ -1,0 +1,45 @@
+// The NF-e rules on the DIFAL group, checked on one note: every expected value from the calculator's exact core.
+// The rules never read XML; they take the plain note and the dated rates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "UAchado.h"
+#include "UCalculoDetalhado.h"
+#include "UNota.h"
+#include "UVigencias.h"
+
+namespace nfe {
+
+// The three DIFAL totals: as the note carries them, or as the law gives them.
+struct TSomasDifal {
+  TCentavos vICMSUFDest = 0;
+  TCentavos vFCPUFDest = 0;
+  TCentavos vICMSUFRemet = 0;
+};
+
+// What the law gives for one item: the calculator's result with the note's own internal rate and FCP, the
+// interstate rate and share the rules give, and the base method its base matches (else por fora), for "Copiar
+// campos". For an item whose required group is missing: the table's rates for the destination, por fora.
+struct TItemEsperado {
+  int nItem = 0;
+  TResultadoDetalhado resultado;
+};
+
+struct TConferenciaNota {
+  std::vector<TAchado> achados;              // in item order, then the totals; the reader's layout findings first
+  TSomasDifal encontrado;                    // the sums of the items' fields as the note carries them
+  TSomasDifal esperado;                      // the sums of what the law gives for each item
+  std::vector<TItemEsperado> itensEsperados; // items with a finding only
+  // An outgoing note from 2016 on whose items carry the group or must: the apuração counts it.
+  bool entraNaApuracao = false;
+  bool temRejeicao() const;
+  bool temDivergencia() const;
+};
+
+// Checks nota (with the layout findings its reader found). vigencias may be empty: the rate checks then say so once.
+TConferenciaNota confereNota(const TNota& nota, const std::vector<TAchado>& achadosLeitura,
+                             const TTabelaVigencias& vigencias);
+
+} // namespace nfe
