@@ -17,10 +17,10 @@ enum class TSeveridade {
 std::string_view textoSeveridade(TSeveridade severidade);
 
 struct TAchado {
-  int nItem = 0;         // the item (det/@nItem); 0 for the note's totals or the note as a whole ("total")
-  std::string regra;     // the rejection number as the NF-e project numbers it ("694", "793"...), or the check's name
-                         // where there is none ("base", "aliquota", "infCpl", "leiaute")
-  std::string campo;     // the field's tag ("vFCPUFDest", "ICMSUFDest" for the group itself)
+  int nItem = 0;          // the item (det/@nItem); 0 for the note's totals or the note as a whole ("total")
+  std::string regra;      // the rejection number as the NF-e project numbers it ("694", "793"...), or the check's name
+                          // where there is none ("base", "aliquota", "infCpl", "leiaute")
+  std::string campo;      // the field's tag ("vFCPUFDest", "ICMSUFDest" for the group itself)
   std::string encontrado; // the value found, as decimal text with a point ("" when absent)
   std::string esperado;   // the value expected, likewise ("" when there is no single figure)
   std::string diferenca;  // encontrado - esperado, likewise ("" when either is not a number)

@@ -39,7 +39,7 @@ using TRelogio = std::chrono::steady_clock;
 constexpr std::size_t bytesEspiados = 1024;
 constexpr auto intervaloProgresso = std::chrono::milliseconds(200);
 constexpr auto intervaloCancelamento = std::chrono::milliseconds(100);
-constexpr int maisTarefas = 64; // each may hold a 10 MB document and its tree
+constexpr int maximoTarefas = 64; // each may hold a 10 MB document and its tree
 constexpr std::size_t bytesNaFila = 32u * 1024u * 1024u;
 // The calling thread is woken for a run of this many results in order (or sooner, when the workers run dry): one
 // wake per result would cost more than handing the result over.
@@ -78,17 +78,19 @@ std::string_view nomeRaiz(std::string_view texto) {
   return nome;
 }
 
-bool plenamenteNota(std::string_view inicio) {
+// Whether the document may be a cancellation event: its root is an event's (procEventoNFe, evento...) or does not show
+// in the start. Notes, batches, a DOCTYPE (refused anyway) and other documents are not read twice in full.
+bool podeSerEvento(std::string_view inicio) {
   const auto raiz = nomeRaiz(inicio);
-  return raiz == "nfeProc" || raiz == "NFe";
+  return raiz.empty() || raiz.find("vento") != std::string_view::npos;
 }
 
 bool cancelado(const TOpcoesConferencia& opcoes) {
   return opcoes.cancelar && opcoes.cancelar->load(std::memory_order_relaxed);
 }
 
-// The first pass: counts the documents and reads in full only those whose start does not plainly show a note, to
-// find the cancellation events. False when cancelled.
+// The first pass: counts the documents and reads in full only those that may be events, to find the cancellations.
+// False when cancelled.
 bool primeiraPassada(const std::vector<std::filesystem::path>& caminhos, const TOpcoesConferencia& opcoes,
                      TChaves& canceladas, std::size_t& total) {
   bool interrompida = false;
@@ -101,7 +103,7 @@ bool primeiraPassada(const std::vector<std::filesystem::path>& caminhos, const T
         }
         ++total;
         auto leitura = leitor.leInicio(bytesEspiados);
-        if (!leitura.lida || plenamenteNota(leitura.bytes))
+        if (!leitura.lida || !podeSerEvento(leitura.bytes))
           return true;
         if (leitura.bytes.size() >= bytesEspiados)
           leitura = leitor.leTudo();
@@ -179,7 +181,7 @@ public:
       : caminhos_(caminhos), vigencias_(vigencias), canceladas_(canceladas), opcoes_(opcoes), total_(total),
         inicio_(inicio) {
     int tarefas = opcoes.tarefas > 0 ? opcoes.tarefas : static_cast<int>(std::thread::hardware_concurrency());
-    tarefas_ = static_cast<std::size_t>(std::clamp(tarefas, 1, maisTarefas));
+    tarefas_ = static_cast<std::size_t>(std::clamp(tarefas, 1, maximoTarefas));
     capacidadeFila_ = 4 * tarefas_ + 8;
     prontos_.resize(2 * tarefas_ + 2 * loteEntrega);
   }
@@ -203,23 +205,7 @@ private:
       percorreDocumentos(
           caminhos_,
           [&](TEntrada&& entrada, TLeitorEntrada& leitor) {
-            if (pararAgora())
-              return false;
-            auto leitura = leitor.leTudo();
-            std::unique_lock trava(mutex_);
-            const std::size_t tamanho = leitura.bytes.size();
-            percursoEspera_ = tamanho;
-            temEspaco_.wait(trava, [&] {
-              return parar_ || fila_.empty() || (fila_.size() < capacidadeFila_ && bytesFila_ + tamanho <= bytesNaFila);
-            });
-            percursoEspera_.reset();
-            if (parar_)
-              return false;
-            fila_.push_back({indice++, std::move(entrada), std::move(leitura)});
-            bytesFila_ += tamanho;
-            trava.unlock();
-            temTrabalho_.notify_one();
-            return true;
+            return !pararAgora() && poeNaFila({indice++, std::move(entrada), leitor.leTudo()});
           },
           [this] { return pararAgora(); });
     } catch (...) {
@@ -236,6 +222,24 @@ private:
   }
 
   bool pararAgora() const { return parar_.load(std::memory_order_relaxed); }
+
+  // On the walker's thread: waits for room in the queue. False when the run stops.
+  bool poeNaFila(TTrabalho&& trabalho) {
+    const std::size_t tamanho = trabalho.leitura.bytes.size();
+    std::unique_lock trava(mutex_);
+    percursoEspera_ = tamanho;
+    temEspaco_.wait(trava, [&] {
+      return parar_ || fila_.empty() || (fila_.size() < capacidadeFila_ && bytesFila_ + tamanho <= bytesNaFila);
+    });
+    percursoEspera_.reset();
+    if (parar_)
+      return false;
+    fila_.push_back(std::move(trabalho));
+    bytesFila_ += tamanho;
+    trava.unlock();
+    temTrabalho_.notify_one();
+    return true;
+  }
 
   // With the lock held: whether the walker, waiting for room, should be woken now (the queue half empty).
   bool acordaPercurso() const {

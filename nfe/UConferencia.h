@@ -27,8 +27,8 @@ enum class TSituacaoEntrada {
 struct TResultadoEntrada {
   TEntrada entrada;
   TSituacaoEntrada situacao = TSituacaoEntrada::ilegivel;
-  TLeituraEntrada leitura;     // bytes released once read; motivo when the input could not be read
-  TDocumentoLido documento;    // the note (or the event, or the reader's reason)
+  TLeituraEntrada leitura;      // bytes released once read; motivo when the input could not be read
+  TDocumentoLido documento;     // the note (or the event, or the reader's reason)
   TConferenciaNota conferencia; // the rules' findings and sums (nota only)
   // The reason an unreadable input has, with line:column when the reader gave one.
   std::string motivoIlegivel() const;

@@ -50,16 +50,6 @@ std::size_t sequenciaUtf8(std::string_view texto, char32_t& c) {
   return tamanho;
 }
 
-// oQue: "Arquivo", "Pasta" or "Caminho"; the words agree with it.
-std::string motivoDoErro(const std::error_code& erro, std::string_view oQue) {
-  const bool feminino = oQue == "Pasta";
-  if (erro == std::errc::no_such_file_or_directory || erro == std::errc::not_a_directory)
-    return std::string(oQue) + (feminino ? " não encontrada." : " não encontrado.");
-  if (erro == std::errc::permission_denied || erro == std::errc::operation_not_permitted)
-    return std::string(oQue) + ": sem permissão de leitura.";
-  return std::string(oQue) + (feminino ? " não pôde ser lida (" : " não pôde ser lido (") + erro.message() + ").";
-}
-
 // "12,3 MB", up to the next tenth (a file just past the limit is not "10,0 MB").
 std::string textoMegabytes(std::uintmax_t bytes) {
   constexpr std::uintmax_t mega = 1024 * 1024;
@@ -74,7 +64,7 @@ TLeituraEntrada leArquivo(const fs::path& arquivo, std::size_t ate, bool inteiro
   std::error_code erro;
   const std::uintmax_t tamanho = fs::file_size(arquivo, erro);
   if (erro == std::errc::not_supported || erro == std::errc::is_a_directory)
-    return {false, {}, "Não é um arquivo comum (é um dispositivo, um pipe ou algo assim): não é lido."};
+    return {false, {}, naoEhArquivoComum};
   if (erro)
     return {false, {}, motivoDoErro(erro, "Arquivo")};
   if (tamanho > maiorDocumento)
@@ -155,12 +145,12 @@ template <typename FRecebe> std::string escaneiaPasta(const fs::path& pasta, FRe
     // The type comes with the listing on most systems: only links cost a look at what they lead to.
     std::error_code erroItem;
     const bool link = item->is_symlink(erroItem);
-    const bool pasta = !erroItem && item->is_directory(erroItem);
+    const bool ehPasta = !erroItem && item->is_directory(erroItem);
     if (erroItem && !link)
       continue; // gone since the listing
     auto nome = item->path().filename().native();
     TTipoItemPasta tipo = TTipoItemPasta::documento;
-    if (pasta) {
+    if (ehPasta) {
       tipo = link ? TTipoItemPasta::linkPasta : TTipoItemPasta::pasta;
     } else if (!terminaEm<fs::path::value_type>(nome, ".xml") && !terminaEm<fs::path::value_type>(nome, ".zip")) {
       continue;
@@ -172,37 +162,48 @@ template <typename FRecebe> std::string escaneiaPasta(const fs::path& pasta, FRe
   return {};
 }
 
+bool visitaItemPasta(const fs::path& pasta, const TItemPasta& item, int profundidade, const TPercurso& percurso) {
+  if (percurso.interrompido())
+    return false;
+  const fs::path caminho = pasta / item.nome;
+  switch (item.tipo) {
+  case TTipoItemPasta::pasta:
+    return percorrePasta(caminho, profundidade + 1, percurso);
+  case TTipoItemPasta::linkPasta:
+    return visitaRecusa(caminho, "Atalho (link) para uma pasta: não é seguido.", percurso.visita);
+  case TTipoItemPasta::documento:
+    break;
+  }
+  return visitaArquivo(caminho, percurso.visita);
+}
+
 bool percorrePasta(const fs::path& pasta, int profundidade, const TPercurso& percurso) {
-  const auto& visita = percurso.visita;
   if (percurso.interrompido())
     return false;
   if (profundidade > maiorProfundidade)
-    return visitaRecusa(
-        pasta, "Pasta aninhada a mais de " + std::to_string(maiorProfundidade) + " níveis: não é percorrida.", visita);
-  const auto fim = emOrdemDeNome<TItemPasta>([&](auto&& recebe) { return escaneiaPasta(pasta, recebe); },
-                                             [&](TItemPasta& item) {
-                                               if (percurso.interrompido())
-                                                 return false;
-                                               const fs::path caminho = pasta / item.nome;
-                                               switch (item.tipo) {
-                                               case TTipoItemPasta::pasta:
-                                                 return percorrePasta(caminho, profundidade + 1, percurso);
-                                               case TTipoItemPasta::linkPasta:
-                                                 return visitaRecusa(
-                                                     caminho, "Atalho (link) para uma pasta: não é seguido.", visita);
-                                               case TTipoItemPasta::documento:
-                                                 break;
-                                               }
-                                               return visitaArquivo(caminho, visita);
-                                             });
+    return visitaRecusa(pasta,
+                        "Pasta aninhada a mais de " + std::to_string(maiorProfundidade) + " níveis: não é percorrida.",
+                        percurso.visita);
+  const auto fim = emOrdemDeNome<TItemPasta>(
+      [&](auto&& recebe) { return escaneiaPasta(pasta, recebe); },
+      [&](const TItemPasta& item) { return visitaItemPasta(pasta, item, profundidade, percurso); });
   if (!fim.continuar)
     return false;
   if (!fim.motivo.empty())
-    return visitaRecusa(pasta, fim.motivo, visita);
+    return visitaRecusa(pasta, fim.motivo, percurso.visita);
   return true;
 }
 
 } // namespace
+
+std::string motivoDoErro(const std::error_code& erro, std::string_view oQue) {
+  const bool feminino = oQue == "Pasta";
+  if (erro == std::errc::no_such_file_or_directory || erro == std::errc::not_a_directory)
+    return std::string(oQue) + (feminino ? " não encontrada." : " não encontrado.");
+  if (erro == std::errc::permission_denied || erro == std::errc::operation_not_permitted)
+    return std::string(oQue) + ": sem permissão de leitura.";
+  return std::string(oQue) + (feminino ? " não pôde ser lida (" : " não pôde ser lido (") + erro.message() + ").";
+}
 
 void acrescentaUtf8(std::string& texto, char32_t c) {
   if (c < 0x80) {

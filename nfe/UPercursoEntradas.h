@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,12 @@ template <typename TCaractere> bool terminaEm(std::basic_string_view<TCaractere>
   }
   return true;
 }
+
+inline constexpr const char* naoEhArquivoComum =
+    "Não é um arquivo comum (é um dispositivo, um pipe ou algo assim): não é lido.";
+
+// Why a path could not be had, in one line; oQue is "Arquivo", "Pasta", "Zip" or "Caminho" (the words agree).
+std::string motivoDoErro(const std::error_code& erro, std::string_view oQue);
 
 bool utf8Valido(std::string_view texto);
 void acrescentaUtf8(std::string& texto, char32_t c);

@@ -14,7 +14,7 @@ namespace nfe {
 
 struct TVigencia {
   std::string uf;
-  TData inicio;          // first day, inclusive
+  TData inicio;             // first day, inclusive
   std::optional<TData> fim; // last day, inclusive; nullopt while in force
   TPercentual interna = 0;
   TPercentual fcp = 0;

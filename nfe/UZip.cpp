@@ -21,6 +21,7 @@ namespace nfe {
 namespace {
 
 constexpr unsigned long bitCifrada = 0x1; // of the entry's general purpose flags
+constexpr const char* zipDentroDeZip = "Zip dentro de zip: não é lido (extraia-o e confira-o à parte).";
 
 // The zip file seen through the standard library's streams, so that a path in any script opens on every system.
 // minizip seeks before each header it reads, going back and forth between the central directory and the entries'
@@ -273,27 +274,27 @@ bool percorreZip(const fs::path& arquivo, const TVisitaDocumento& visita) {
     TLeitorRecusa leitor(std::move(motivo));
     return visita(TEntrada{arquivo, {}}, leitor);
   };
+  // A pipe named .zip would keep the open waiting forever.
   std::error_code erro;
-  if (!fs::is_regular_file(fs::status(arquivo, erro)) || erro)
-    return recusa(erro ? "Zip não encontrado." : "Não é um arquivo comum: não é lido.");
+  const auto estado = fs::status(arquivo, erro);
+  if (erro)
+    return recusa(motivoDoErro(erro, "Zip"));
+  if (!fs::is_regular_file(estado))
+    return recusa(naoEhArquivoComum);
 
   TAberturaZip abertura;
   zlib_filefunc64_def funcoes{abreZip, leZip, escreveZip, posicaoZip, buscaZip, fechaZip, erroZip, &abertura};
   const TUnz zip(unzOpen2_64(&arquivo, &funcoes));
-  if (!zip) {
-    if (abertura.erroSistema == EACCES || abertura.erroSistema == EPERM)
-      return recusa("Zip: sem permissão de leitura.");
-    if (abertura.erroSistema != 0)
-      return recusa("Zip não pôde ser aberto (" + std::generic_category().message(abertura.erroSistema) + ").");
+  if (!zip && abertura.erroSistema != 0)
+    return recusa(motivoDoErro(std::error_code(abertura.erroSistema, std::generic_category()), "Zip"));
+  if (!zip)
     return recusa("Não é um zip, ou o zip está danificado: não é lido.");
-  }
 
   const auto fim = emOrdemDeNome<TItemZip>([&](auto&& recebe) { return escaneiaZip(zip.get(), recebe); },
-                                           [&](TItemZip& item) {
+                                           [&](const TItemZip& item) {
                                              TEntrada entrada{arquivo, item.nome};
                                              if (item.zipDentro) {
-                                               TLeitorRecusa leitor(
-                                                   "Zip dentro de zip: não é lido (extraia-o e confira-o à parte).");
+                                               TLeitorRecusa leitor(zipDentroDeZip);
                                                return visita(std::move(entrada), leitor);
                                              }
                                              TLeitorEntradaZip leitor(zip.get(), item.posicao);

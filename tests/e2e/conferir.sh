@@ -233,13 +233,16 @@ status=0
 [ "$status" -eq 2 ] || falha "erro de uso: esperava o status 2, veio $status"
 
 echo "== interrompida no meio"
-# Thousands of notes read by one thread: a run of seconds, ended by a signal once it has started.
-"$GERA_NFE" corpus "$TMP_E2E/grande" 6000 --itens 1-20 >/dev/null
+# Thousands of notes read by one thread, the folder named many times over: a run of many seconds however fast the
+# machine, ended by a signal once it has started.
+"$GERA_NFE" corpus "$TMP_E2E/grande" 3000 --itens 1-20 >/dev/null
+vezes=()
+for _ in $(seq 40); do vezes+=("$TMP_E2E/grande"); done
 for sinal in TERM KILL; do
   saida="$TMP_E2E/saida-$sinal"
   mkdir -p "$saida"
   echo antigo >"$saida/existente.csv"
-  "$CONFERIR_EXE" -j 1 --relatorio "$saida/novo.csv" --apuracao "$saida/existente.csv" "$TMP_E2E/grande" \
+  "$CONFERIR_EXE" -j 1 --relatorio "$saida/novo.csv" --apuracao "$saida/existente.csv" "${vezes[@]}" \
     >/dev/null 2>"$TMP_E2E/erros-$sinal.txt" &
   pid=$!
   sleep 1

@@ -83,6 +83,8 @@ std::string notaXml(int nNF) {
 // An event on note nNF, registered: 110111 cancels it, 110110 is a correction letter. Longer than the start the
 // first pass looks at, so that it is read again in full.
 std::string eventoXml(int nNF, const std::string& tpEvento, const std::string& descricao) {
+  const std::string justificativa = "Pedido desfeito pelo cliente antes da saida da mercadoria, "
+                                    "conforme o atendimento registrado no mesmo dia";
   const std::string c = chave(nNF);
   return R"(<?xml version="1.0" encoding="UTF-8"?>
 <procEventoNFe xmlns=")" +
@@ -90,7 +92,7 @@ std::string eventoXml(int nNF, const std::string& tpEvento, const std::string& d
          R"(01"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>)" + c +
          R"(</chNFe><dhEvento>2026-01-16T09:00:00-03:00</dhEvento><tpEvento>)" + tpEvento +
          R"(</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao="1.00"><descEvento>)" +
-         descricao + R"(</descEvento><nProt>135260000000001</nProt><xJust>Pedido desfeito pelo cliente antes da saida da mercadoria, conforme o atendimento registrado no mesmo dia</xJust>
+         descricao + R"(</descEvento><nProt>135260000000001</nProt><xJust>)" + justificativa + R"(</xJust>
 <xCorrecao>Endereco de entrega corrigido</xCorrecao></detEvento></infEvento></evento>
 <retEvento versao="1.00"><infEvento><tpAmb>1</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>
 <xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>)" +

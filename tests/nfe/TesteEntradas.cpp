@@ -48,6 +48,14 @@ std::string zeros(std::size_t tamanho) {
   return std::string(tamanho, '0');
 }
 
+// "p/p/.../p": the folder asked for and `niveis` folders below it.
+fs::path aninhada(int niveis) {
+  fs::path caminho = "p";
+  for (int i = 0; i < niveis; ++i)
+    caminho /= "p";
+  return caminho;
+}
+
 } // namespace
 
 TEST(Entradas, cadaDocumentoUmaVezEmOrdemDeCaminhoEDepoisDeEntradaDoZip) {
@@ -172,6 +180,18 @@ TEST(Entradas, cadaEntradaRecusadaTemSuaLinhaComOMotivo) {
          return p / "z.zip";
        },
        false, "danificado"},
+      {"pasta a 40 níveis da pedida",
+       [](const TPastaTeste& p) {
+         escreveArquivo(p / aninhada(40) / "nota.xml", "<NFe/>");
+         return p / "p";
+       },
+       true, "", 6},
+      {"pasta a 41 níveis da pedida: não é percorrida",
+       [](const TPastaTeste& p) {
+         escreveArquivo(p / aninhada(41) / "nota.xml", "<NFe/>");
+         return p / "p";
+       },
+       false, "mais de 40 níveis"},
       {"arquivo .zip que não é zip",
        [](const TPastaTeste& p) {
          escreveArquivo(p / "z.zip", "isto não é um zip");
@@ -199,18 +219,19 @@ TEST(Entradas, cadaEntradaRecusadaTemSuaLinhaComOMotivo) {
   }
 }
 
-TEST(Entradas, arquivoEPastaSemPermissaoTemCadaUmSuaLinha) {
+TEST(Entradas, arquivoZipEPastaSemPermissaoTemCadaUmSuaLinha) {
   TPastaTeste pasta;
   escreveArquivo(pasta / "trancado.xml", "<NFe/>");
   escreveArquivo(pasta / "trancada" / "nota.xml", "<NFe/>");
-  fs::permissions(pasta / "trancado.xml", fs::perms::none);
-  fs::permissions(pasta / "trancada", fs::perms::none);
+  escreveZip(pasta / "trancado.zip", {{"nota.xml", "<NFe/>"}});
+  for (const char* nome : {"trancado.xml", "trancada", "trancado.zip"})
+    fs::permissions(pasta / nome, fs::perms::none);
   if (std::ifstream(pasta / "trancado.xml"))
     GTEST_SKIP() << "quem roda o teste lê mesmo sem permissão (root, ou um sistema sem as permissões POSIX)";
 
   const auto visitas = percorre(pasta, {pasta.caminho()});
 
-  ASSERT_EQ(descricoes(visitas), (std::vector<std::string>{"trancada", "trancado.xml"}));
+  ASSERT_EQ(descricoes(visitas), (std::vector<std::string>{"trancada", "trancado.xml", "trancado.zip"}));
   for (const auto& visita : visitas) {
     EXPECT_FALSE(visita.lida);
     EXPECT_NE(visita.motivo.find("sem permissão"), std::string::npos) << visita.motivo;
