@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "UMemoriaXml.h"
 #include "UPercursoEntradas.h"
 
 namespace nfe {
@@ -189,9 +190,15 @@ public:
   ~TMotor() { para(); }
 
   void executa(const std::function<void(TResultadoEntrada&&)>& resultado) {
-    percorredor_ = std::thread([this] { percorre(); });
+    percorredor_ = std::thread([this] {
+      percorre();
+      leitura::devolveMemoriaXml();
+    });
     for (std::size_t i = 0; i < tarefas_; ++i)
-      trabalhadores_.emplace_back([this] { trabalha(); });
+      trabalhadores_.emplace_back([this] {
+        trabalha();
+        leitura::devolveMemoriaXml();
+      });
     entrega(resultado);
     para();
     if (erroPercurso_)

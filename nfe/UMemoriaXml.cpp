@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include <pugixml.hpp>
 
@@ -17,24 +16,19 @@ constexpr std::size_t maiorPagina = 40 * 1024;
 // Enough pages for a note of several hundred items; 2.5 MB at most per thread.
 constexpr std::size_t paginasGuardadas = 64;
 
+// Trivially destructible on purpose: MinGW's emulated thread storage may be freed before a thread_local's destructor
+// runs, so the pages go back through devolveMemoriaXml, called by each thread that read documents before it ends.
 struct TPaginasLivres {
-  std::vector<char*> blocos;
-  std::size_t tamanho = 0; // the one size kept
-  TPaginasLivres() { blocos.reserve(paginasGuardadas); }
-  ~TPaginasLivres() {
-    for (char* b : blocos) {
-      std::free(b);
-    }
-  }
+  char* blocos[paginasGuardadas];
+  std::size_t quantos;
+  std::size_t tamanho; // the one size kept
 };
 
-thread_local TPaginasLivres livres;
+thread_local TPaginasLivres livres{};
 
 void* aloca(std::size_t tamanho) {
-  if (tamanho == livres.tamanho && !livres.blocos.empty()) {
-    char* bloco = livres.blocos.back();
-    livres.blocos.pop_back();
-    return bloco + cabecalho;
+  if (tamanho == livres.tamanho && livres.quantos > 0) {
+    return livres.blocos[--livres.quantos] + cabecalho;
   }
   auto* bloco = static_cast<char*>(std::malloc(tamanho + cabecalho));
   if (!bloco) {
@@ -51,16 +45,22 @@ void libera(void* ponteiro) {
   char* bloco = static_cast<char*>(ponteiro) - cabecalho;
   std::size_t tamanho;
   std::memcpy(&tamanho, bloco, sizeof tamanho);
-  if (tamanho >= menorPagina && tamanho < maiorPagina && livres.blocos.size() < paginasGuardadas &&
-      (livres.blocos.empty() || tamanho == livres.tamanho)) {
+  if (tamanho >= menorPagina && tamanho < maiorPagina && livres.quantos < paginasGuardadas &&
+      (livres.quantos == 0 || tamanho == livres.tamanho)) {
     livres.tamanho = tamanho;
-    livres.blocos.push_back(bloco);
+    livres.blocos[livres.quantos++] = bloco;
     return;
   }
   std::free(bloco);
 }
 
 } // namespace
+
+void devolveMemoriaXml() {
+  while (livres.quantos > 0) {
+    std::free(livres.blocos[--livres.quantos]);
+  }
+}
 
 void usaMemoriaXml() {
   static const bool instalada = (pugi::set_memory_management_functions(aloca, libera), true);

@@ -9,4 +9,8 @@ namespace nfe::leitura {
 // only user in the program, so the setting is ours to make.
 void usaMemoriaXml();
 
+// Frees the pages the calling thread keeps. A thread that read documents calls it before it ends; the main thread
+// need not.
+void devolveMemoriaXml();
+
 } // namespace nfe::leitura
