@@ -21,6 +21,11 @@ inicia_prefixo_wine() {
   ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   # Arial is Windows' own too; Wine has none, and Liberation Sans has the same metrics (as fontconfig gives on Linux).
   "$WINE64" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >>"$registro" 2>&1
+  # No debugger for a program that faults: it ends at once with the fault's status (0xC0000005 arrives as 5), one line
+  # on standard error. Wine's debugger would wait on its crash dialog for the test's time limit, or without a display
+  # end the program with status 0, and a crashed test would pass.
+  "$WINE64" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+    >>"$registro" 2>&1
   # Wine's background processes (services, the desktop) start with the first program and live on with the server;
   # started by a test, they would keep CTest's output pipe open and the test would never end. Started here instead.
   "$WINE64" cmd /c exit </dev/null >/dev/null 2>&1

@@ -43,12 +43,16 @@ echo antigo >"$TMP_E2E/achados.csv"
 echo antiga >"$TMP_E2E/apuracao.csv"
 
 # conferirDifal.exe started as from the Prompt de Comando in $1, with the arguments that follow; its outputs in
-# saida.txt and erros.txt of that folder, its status in $status.
+# saida.txt and erros.txt of that folder, its status in $status. A fault fails at once, named by Wine's line on
+# standard error (the prefix has no debugger: scripts/lib/wine.sh); a run that hangs, at the time limit.
 confere() {
   local pasta=$1
   shift
   status=0
-  (cd "$pasta" && "$WINE_EXECUTA" "$prog/conferirDifal.exe" "$@" >saida.txt 2>erros.txt) || status=$?
+  (cd "$pasta" && timeout 30 "$WINE_EXECUTA" "$prog/conferirDifal.exe" "$@" >saida.txt 2>erros.txt) || status=$?
+  ! grep -qa 'Unhandled' "$pasta/saida.txt" "$pasta/erros.txt" ||
+    falha "conferirDifal.exe $* caiu: $(grep -ah -m3 'Unhandled\|^=>' "$pasta/saida.txt" "$pasta/erros.txt")"
+  [ "$status" -ne 124 ] || falha "conferirDifal.exe $* não terminou em 30 s"
 }
 
 echo "== a pasta de notas"
