@@ -9,13 +9,9 @@ source "$(dirname "$0")/comum.sh"
 captura=${1:-}
 
 inicia_x
-mkdir -p "$TMP_E2E/prog"
-cp "$CALCULADORA_EXE" "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" \
-  "$PASTA_PROGRAMA/TabVigenciaUFDest.db" "$TMP_E2E/prog/"
-inicia_programa "$TMP_E2E/prog/calculadoraDifal"
+inicia_calculadora
 pid1=$PID_APP
-janela=$(espera_janela "$TITULO_CALCULADORA" 20)
-espera_ativa "$janela" 10 || falha "a calculadora não ficou ativa"
+janela=$JANELA_CALCULADORA
 read -r largura altura < <(tamanho_cliente "$janela" | tr x ' ')
 ((largura <= 1024 && altura <= 768)) || falha "a janela não cabe em 1024×768: ${largura}x${altura}"
 

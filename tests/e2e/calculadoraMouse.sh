@@ -8,12 +8,8 @@ source "$(dirname "$0")/comum.sh"
 : "${CALCULADORA_EXE:?}" "${AUXILIAR:?}"
 
 inicia_x
-mkdir -p "$TMP_E2E/prog"
-cp "$CALCULADORA_EXE" "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" \
-  "$PASTA_PROGRAMA/TabVigenciaUFDest.db" "$TMP_E2E/prog/"
-inicia_programa "$TMP_E2E/prog/calculadoraDifal"
-janela=$(espera_janela "$TITULO_CALCULADORA" 20)
-espera_ativa "$janela" 10 || falha "a calculadora não ficou ativa"
+inicia_calculadora
+janela=$JANELA_CALCULADORA
 
 declare -A centro=()
 while read -r nome x y; do

@@ -132,6 +132,17 @@ inicia_programa() {
   SAIDAS[$PID_APP]=$saida
 }
 
+# The calculator copied into a folder of its own with the three rate tables and started there; its window in
+# JANELA_CALCULADORA, active.
+inicia_calculadora() {
+  mkdir -p "$TMP_E2E/prog"
+  cp "$CALCULADORA_EXE" "$PASTA_PROGRAMA/TabFCPUFDest.db" "$PASTA_PROGRAMA/TabICMSUFDest.db" \
+    "$PASTA_PROGRAMA/TabVigenciaUFDest.db" "$TMP_E2E/prog/"
+  inicia_programa "$TMP_E2E/prog/calculadoraDifal"
+  JANELA_CALCULADORA=$(espera_janela "$TITULO_CALCULADORA" 20)
+  espera_ativa "$JANELA_CALCULADORA" 10 || falha "a calculadora não ficou ativa"
+}
+
 # Waits up to $2 seconds for process $1 to end and checks that its exit code is 0.
 espera_fim_zero() {
   local pid=$1 limite=${2:-10} codigo=0
