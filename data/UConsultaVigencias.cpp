@@ -12,6 +12,11 @@
 #include "UEstados.h"
 #include "USqlCipher.h"
 #include "UTabelasAliquotas.h"
+#include "UValorDecimal.h"
+
+using nota::lePercentual;
+using nota::TLeituraPercentual;
+using nota::TPercentual;
 
 namespace {
 

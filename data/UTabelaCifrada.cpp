@@ -11,6 +11,9 @@
 
 #include "USqlCipher.h"
 #include "UTabelasAliquotas.h"
+#include "UValorDecimal.h"
+
+using nota::formataPercentualExato;
 
 namespace {
 
@@ -151,8 +154,8 @@ void gravaTabelaVigencias(const QString& caminho, const QList<TLinhaVigenciaTabe
   for (const TLinhaVigenciaTabela& linha : linhas) {
     const nfe::TVigencia& v = linha.vigencia;
     valores.append({textoUtf8(v.uf), textoData(v.inicio), v.fim ? QVariant(textoData(*v.fim)) : QVariant(),
-                    QString::fromStdString(formataPercentual(v.interna, '.')),
-                    QString::fromStdString(formataPercentual(v.fcp, '.')), textoUtf8(v.lei), textoUtf8(v.fonte),
+                    QString::fromStdString(formataPercentualExato(v.interna, '.')),
+                    QString::fromStdString(formataPercentualExato(v.fcp, '.')), textoUtf8(v.lei), textoUtf8(v.fonte),
                     textoUtf8(v.confianca), linha.observacao.isEmpty() ? QVariant() : QVariant(linha.observacao)});
   }
   gravaTabelaCifrada(caminho,

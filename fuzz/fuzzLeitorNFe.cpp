@@ -10,6 +10,8 @@
 #include "ULeitorNFe.h"
 #include "URegras.h"
 
+using nota::maiorValorNFe;
+
 using namespace nfe;
 
 namespace {

@@ -10,6 +10,28 @@
 #include "UCalculoDetalhado.h"
 #include "UDivisaoExata.h"
 #include "UTextoValor.h"
+#include "UTextosCopia.h"
+#include "UValorDecimal.h"
+
+using nota::calculaDetalhado;
+using nota::formataPercentualExato;
+using nota::formataValorAgrupado;
+using nota::formataValorCopia;
+using nota::lePercentual;
+using nota::leValorMonetario;
+using nota::maiorValorNFe;
+using nota::mensagemRecusa;
+using nota::TCentavos;
+using nota::TEntradaDetalhada;
+using nota::textoCopiaCampos;
+using nota::TInteiro128;
+using nota::TLeituraPercentual;
+using nota::TLeituraValor;
+using nota::TMetodoBase;
+using nota::TPercentual;
+using nota::TRecusaDetalhada;
+using nota::TResultadoDetalhado;
+using nota::umPorCento;
 
 namespace {
 
@@ -62,7 +84,7 @@ void verificaPercentual(std::string_view texto, char s) {
   }
   const TPercentual p = *lido.valor;
   exige(p >= 0 && p <= 100 * umPorCento, "0 to 100");
-  const std::string mostrado = formataPercentual(p, s);
+  const std::string mostrado = formataPercentualExato(p, s);
   exige(lePercentual(mostrado, s).valor == p, "rate text reads back");
   // The typed digits with four decimals are the shown text with its dropped zeros put back.
   const std::string digitado = canonico(texto, s, 4);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "UCalculoDetalhado.h"
+#include "UTiposExatos.h"
 
 namespace nfe {
 

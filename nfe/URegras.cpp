@@ -6,6 +6,8 @@
 
 #include "URegrasComuns.h"
 
+using nota::TResultadoDetalhado;
+
 namespace nfe {
 
 namespace {

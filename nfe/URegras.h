@@ -14,9 +14,9 @@ namespace nfe {
 
 // The three DIFAL totals: as the note carries them, or as the law gives them.
 struct TSomasDifal {
-  TCentavos vICMSUFDest = 0;
-  TCentavos vFCPUFDest = 0;
-  TCentavos vICMSUFRemet = 0;
+  nota::TCentavos vICMSUFDest = 0;
+  nota::TCentavos vFCPUFDest = 0;
+  nota::TCentavos vICMSUFRemet = 0;
 };
 
 // What the law gives for one item: the calculator's result with the note's own internal rate and FCP, the
@@ -24,7 +24,7 @@ struct TSomasDifal {
 // campos". For an item whose required group is missing: the table's rates for the destination, por fora.
 struct TItemEsperado {
   int nItem = 0;
-  TResultadoDetalhado resultado;
+  nota::TResultadoDetalhado resultado;
 };
 
 struct TConferenciaNota {

@@ -5,6 +5,12 @@
 
 #include "URegrasComuns.h"
 
+using nota::aliquotaInterestadualDetalhada;
+using nota::origemImportada;
+using nota::percPartilhaDestDoAno;
+using nota::TPercentual;
+using nota::umPorCento;
+
 namespace nfe::regras {
 
 namespace {

@@ -6,6 +6,12 @@
 #include <utility>
 
 #include "UEstados.h"
+#include "UValorDecimal.h"
+
+using nota::formataPercentualExato;
+using nota::formataValorCopia;
+using nota::TCentavos;
+using nota::TPercentual;
 
 namespace nfe::regras {
 
@@ -52,7 +58,7 @@ std::string textoValor(TCentavos valor) {
 }
 
 std::string textoPercentual(TPercentual valor) {
-  return formataPercentual(valor, '.');
+  return formataPercentualExato(valor, '.');
 }
 
 std::string textoData(const TData& data) {
@@ -62,7 +68,7 @@ std::string textoData(const TData& data) {
 }
 
 std::string textoPercentualMensagem(TPercentual valor) {
-  return formataPercentual(valor, ',') + "%";
+  return formataPercentualExato(valor, ',') + "%";
 }
 
 std::optional<std::int64_t> valorCampo(const TNumeroLido& campo, bool obrigatorio) {

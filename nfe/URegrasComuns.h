@@ -28,12 +28,12 @@ TSeveridade severidadeDesde(const TData& emissao, const TData& inicioEmProducao)
 // 694: a rejection from 2023-04-06, a divergence before.
 TSeveridade severidade694(const TData& emissao);
 
-std::string textoValor(TCentavos valor);
-std::string textoPercentual(TPercentual valor);
+std::string textoValor(nota::TCentavos valor);
+std::string textoPercentual(nota::TPercentual valor);
 // "10/03/2026", for messages.
 std::string textoData(const TData& data);
 // A rate for a message: "20,50%".
-std::string textoPercentualMensagem(TPercentual valor);
+std::string textoPercentualMensagem(nota::TPercentual valor);
 
 // A field's value for a rule: absent is 0 for optional fields and nothing for required ones (their absence is a
 // finding of its own); out of format is nothing (the reader has reported it).
@@ -71,10 +71,10 @@ struct TNotaEmConferencia {
   // Adds a finding; a layout finding the reader already made for that item and field is not made twice.
   void acrescenta(TAchado achado);
   // A finding with found, expected and their difference, money or rates.
-  void acrescentaValor(int nItem, std::string regra, std::string campo, TCentavos encontrado, TCentavos esperado,
-                       std::string mensagem, TSeveridade severidade);
-  void acrescentaPercentual(int nItem, std::string regra, std::string campo, TPercentual encontrado,
-                            TPercentual esperado, std::string mensagem, TSeveridade severidade);
+  void acrescentaValor(int nItem, std::string regra, std::string campo, nota::TCentavos encontrado,
+                       nota::TCentavos esperado, std::string mensagem, TSeveridade severidade);
+  void acrescentaPercentual(int nItem, std::string regra, std::string campo, nota::TPercentual encontrado,
+                            nota::TPercentual esperado, std::string mensagem, TSeveridade severidade);
 };
 
 // One item with a group under check: what the rate rules found the law gives, for the item's expected result.
@@ -82,9 +82,9 @@ struct TItemEmConferencia {
   explicit TItemEmConferencia(const TItemNota& i) : item(i) {}
 
   const TItemNota& item;
-  std::optional<TPercentual> pICMSInterEsperado; // set when the note's is wrong (697, 698)
-  std::optional<int> partilhaEsperada;           // the share of the reference year, when there is one
-  TMetodoBase metodo = TMetodoBase::porFora;     // the method the item's base matches (por fora when neither)
+  std::optional<nota::TPercentual> pICMSInterEsperado;   // set when the note's is wrong (697, 698)
+  std::optional<int> partilhaEsperada;                   // the share of the reference year, when there is one
+  nota::TMetodoBase metodo = nota::TMetodoBase::porFora; // the method the item's base matches (por fora when neither)
 };
 
 // How an item stands towards the group (694, 695).
@@ -103,10 +103,10 @@ void confereAliquotas(TNotaEmConferencia& nota, TItemEmConferencia& item);
 void confereValores(TNotaEmConferencia& nota, TItemEmConferencia& item);
 // What the law gives for an item whose group is present: the note's internal rates, the right interstate rate and
 // share, the matched method; nothing when the item's figures cannot be had.
-std::optional<TResultadoDetalhado> resultadoDaLei(const TNotaEmConferencia& nota, const TItemEmConferencia& item);
+std::optional<nota::TResultadoDetalhado> resultadoDaLei(const TNotaEmConferencia& nota, const TItemEmConferencia& item);
 // What the law gives for an item whose required group is missing: the table's rates for the destination, the rate
 // by origin and states, the year's share, por fora; nothing without a table row or the item's figures.
-std::optional<TResultadoDetalhado> resultadoSemGrupo(const TNotaEmConferencia& nota, const TItemNota& item);
+std::optional<nota::TResultadoDetalhado> resultadoSemGrupo(const TNotaEmConferencia& nota, const TItemNota& item);
 // 798, 799, 800 and the infCpl text, after the items.
 void confereTotais(TNotaEmConferencia& nota);
 void confereInformacoesComplementares(TNotaEmConferencia& nota);

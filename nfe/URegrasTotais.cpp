@@ -3,6 +3,10 @@
 #include <string>
 
 #include "URegrasComuns.h"
+#include "UValorDecimal.h"
+
+using nota::leValorMonetario;
+using nota::TCentavos;
 
 namespace nfe::regras {
 

@@ -2,8 +2,23 @@
 // what the law gives for the item: every figure from the calculator's exact core.
 #include <string>
 
+#include "UDicasMetodo.h"
 #include "UDivisaoExata.h"
 #include "URegrasComuns.h"
+
+using nota::aliquotaInterestadualDetalhada;
+using nota::calculaDetalhado;
+using nota::dicaMetodoDestino;
+using nota::divideArredondandoPar;
+using nota::percPartilhaDestDoAno;
+using nota::TCentavos;
+using nota::TEntradaDetalhada;
+using nota::TInteiro128;
+using nota::TMetodoBase;
+using nota::TPercentual;
+using nota::TRecusaDetalhada;
+using nota::TResultadoDetalhado;
+using nota::umPorCento;
 
 namespace nfe::regras {
 

@@ -6,6 +6,15 @@
 #include <vector>
 
 #include "UCalculoDetalhado.h"
+#include "UTextosCopia.h"
+#include "UValorDecimal.h"
+
+using nota::formataValorAgrupado;
+using nota::formataValorCopia;
+using nota::mensagemRecusa;
+using nota::TCentavos;
+using nota::textoCopiaCampos;
+using nota::TRecusaDetalhada;
 
 namespace nfe {
 

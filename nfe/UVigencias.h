@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "UCalculoDetalhado.h"
 #include "UNota.h"
+#include "UTiposExatos.h"
 
 namespace nfe {
 
@@ -16,8 +16,8 @@ struct TVigencia {
   std::string uf;
   TData inicio;             // first day, inclusive
   std::optional<TData> fim; // last day, inclusive; nullopt while in force
-  TPercentual interna = 0;
-  TPercentual fcp = 0;
+  nota::TPercentual interna = 0;
+  nota::TPercentual fcp = 0;
   std::string lei;
   std::string fonte;
   std::string confianca; // "alta", "média" or "baixa": how sure the data is (see the rate CSV)

@@ -11,6 +11,13 @@
 
 #include "UCsvRegistros.h"
 #include "UEstados.h"
+#include "UValorDecimal.h"
+
+using nota::formataPercentualExato;
+using nota::lePercentual;
+using nota::TLeituraPercentual;
+using nota::TPercentual;
+using nota::umPorCento;
 
 namespace {
 
@@ -34,7 +41,7 @@ QString texto(const std::string& texto) {
 }
 
 QString texto(TPercentual percentual) {
-  return QString::fromStdString(formataPercentual(percentual, '.'));
+  return QString::fromStdString(formataPercentualExato(percentual, '.'));
 }
 
 nfe::TData leData(const QString& caminho, int linha, const QString& nome, const QString& lido) {

@@ -12,10 +12,21 @@
 #include "ConfiguracoesRegionais.h"
 #include "Relogio.h"
 #include "UCentraJanela.h"
+#include "UDicasMetodo.h"
 #include "UEstados.h"
 #include "UManipulador.h"
 #include "UTabelasCalculadora.h"
+#include "UTextosCopia.h"
+#include "UValorDecimal.h"
 #include "ui_UFrmCalculadora.h"
+
+using nota::dicaMetodoDestino;
+using nota::formataPercentualExato;
+using nota::quantidadeOrigens;
+using nota::textoCopiaCampos;
+using nota::textoInformacoesComplementares;
+using nota::textoOrigem;
+using nota::TPercentual;
 
 // Resources of a static library are registered by hand (outside any namespace, as Qt requires).
 static void registraRecursosCalculadora() {
@@ -173,10 +184,10 @@ void TfrmCalculadora::destinoEscolhido() {
   // The table's figures replace what was there; a missing figure leaves the field to the user.
   if (internaTabela_)
     ui->edtAliqInterna->setText(
-        QString::fromStdString(formataPercentual(*internaTabela_, configuracoesRegionais().separadorDecimal)));
+        QString::fromStdString(formataPercentualExato(*internaTabela_, configuracoesRegionais().separadorDecimal)));
   if (fcpTabela_)
     ui->edtFCP->setText(
-        QString::fromStdString(formataPercentual(*fcpTabela_, configuracoesRegionais().separadorDecimal)));
+        QString::fromStdString(formataPercentualExato(*fcpTabela_, configuracoesRegionais().separadorDecimal)));
   ui->btnTabelaAliqInterna->setEnabled(internaTabela_.has_value());
   ui->btnTabelaFCP->setEnabled(fcpTabela_.has_value());
   recalcula();
@@ -193,7 +204,7 @@ void TfrmCalculadora::dataEscolhida() {
       const bool mudou = nova && nova != daTabela;
       daTabela = nova;
       if (mudou)
-        campo->setText(QString::fromStdString(formataPercentual(*nova, separador)));
+        campo->setText(QString::fromStdString(formataPercentualExato(*nova, separador)));
     };
     segue(ui->edtAliqInterna, internaTabela_, aliquotas.interna);
     segue(ui->edtFCP, fcpTabela_, aliquotas.fcp);
@@ -206,7 +217,8 @@ void TfrmCalculadora::dataEscolhida() {
 
 void TfrmCalculadora::usaTabela(QLineEdit* campo, const std::optional<TPercentual>& aliquota) {
   if (aliquota)
-    campo->setText(QString::fromStdString(formataPercentual(*aliquota, configuracoesRegionais().separadorDecimal)));
+    campo->setText(
+        QString::fromStdString(formataPercentualExato(*aliquota, configuracoesRegionais().separadorDecimal)));
 }
 
 void TfrmCalculadora::copia(const QString& texto) {

@@ -26,7 +26,7 @@ public:
   ~TfrmCalculadora() override;
 
   // The results shown, of the chosen method (nullopt while nothing is shown).
-  const std::optional<TResultadoDetalhado>& resultado() const { return resultado_; }
+  const std::optional<nota::TResultadoDetalhado>& resultado() const { return resultado_; }
 
 protected:
   void keyPressEvent(QKeyEvent* evento) override;
@@ -51,12 +51,13 @@ private:
   void ligaSinais();
   void destinoEscolhido();
   void dataEscolhida();
-  void usaTabela(QLineEdit* campo, const std::optional<TPercentual>& aliquota);
+  void usaTabela(QLineEdit* campo, const std::optional<nota::TPercentual>& aliquota);
   void formataAoSair(QLineEdit* campo);
   void recalcula();
   std::optional<std::int64_t> leCampo(const TCampo& campo, bool obrigatorio, char separador);
   void marca(QLineEdit* campo, QLabel* nota, const QString& motivo, bool invalido);
-  void mostraResultados(const TResultadoDetalhado& resultado, const std::optional<TResultadoDetalhado>& porFora);
+  void mostraResultados(const nota::TResultadoDetalhado& resultado,
+                        const std::optional<nota::TResultadoDetalhado>& porFora);
   void limpaResultados();
   void copia(const QString& texto);
 
@@ -65,9 +66,9 @@ private:
 
   std::unique_ptr<Ui::TfrmCalculadora> ui;
   std::unique_ptr<TTabelasCalculadora> tabelas_;
-  std::optional<TPercentual> internaTabela_; // the table's figures for the destination chosen
-  std::optional<TPercentual> fcpTabela_;
+  std::optional<nota::TPercentual> internaTabela_; // the table's figures for the destination chosen
+  std::optional<nota::TPercentual> fcpTabela_;
   QList<TCampo> campos_;
   QList<TLinhaResultado> linhas_;
-  std::optional<TResultadoDetalhado> resultado_;
+  std::optional<nota::TResultadoDetalhado> resultado_;
 };

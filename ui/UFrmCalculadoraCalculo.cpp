@@ -7,7 +7,28 @@
 #include "ConfiguracoesRegionais.h"
 #include "UEstados.h"
 #include "UFrmCalculadora.h"
+#include "UValorDecimal.h"
 #include "ui_UFrmCalculadora.h"
+
+using nota::aliquotaInterestadualDetalhada;
+using nota::calculaDetalhado;
+using nota::formataPercentualExato;
+using nota::formataValorAgrupado;
+using nota::formataValorCopia;
+using nota::lePercentual;
+using nota::leValorMonetario;
+using nota::mensagemRecusa;
+using nota::percPartilhaDestDoAno;
+using nota::TCentavos;
+using nota::TEntradaDetalhada;
+using nota::TLeituraPercentual;
+using nota::TLeituraValor;
+using nota::TMetodoBase;
+using nota::TPercentual;
+using nota::TRecusaDetalhada;
+using nota::TResultadoDetalhado;
+using nota::umPorCento;
+using nota::variacaoPercentual;
 
 namespace {
 const QString msgEscolhaUFs = QStringLiteral("Escolha a UF do remetente e a do destinatário.");
@@ -70,7 +91,7 @@ void TfrmCalculadora::formataAoSair(QLineEdit* campo) {
       return;
     if (c.percentual) {
       if (const TLeituraPercentual lido = lePercentual(texto, separador); lido.valor)
-        campo->setText(QString::fromStdString(formataPercentual(*lido.valor, separador)));
+        campo->setText(QString::fromStdString(formataPercentualExato(*lido.valor, separador)));
     } else if (const TLeituraValor lido = leValorMonetario(texto, separador); lido.valor) {
       campo->setText(QString::fromStdString(formataValorAgrupado(*lido.valor, separador)));
     }
@@ -153,7 +174,7 @@ void TfrmCalculadora::mostraResultados(const TResultadoDetalhado& r,
                      QString::fromStdString(formataValorCopia(v, separador))};
   };
   const auto percentual = [separador](TPercentual p) {
-    const QString texto = QString::fromStdString(formataPercentual(p, separador));
+    const QString texto = QString::fromStdString(formataPercentualExato(p, separador));
     return std::pair{texto, texto};
   };
   const std::pair<QString, QString> mostrados[] = {

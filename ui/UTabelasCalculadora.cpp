@@ -12,6 +12,9 @@
 #include "UConsultaVigencias.h"
 #include "UTabelasAliquotas.h"
 
+using nota::TPercentual;
+using nota::umPorCento;
+
 namespace {
 const QString pecaAsAliquotas = QStringLiteral(" Informe as alíquotas nos campos.");
 const QString pecaDeHoje = QStringLiteral(" As alíquotas são as de hoje, não as da data de emissão: confira-as.");

@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-#include "UCalculoDetalhado.h"
+#include "UTiposExatos.h"
 #include "UVigencias.h"
 
 struct TAliquotasTabela {
-  std::optional<TPercentual> interna;
-  std::optional<TPercentual> fcp;
+  std::optional<nota::TPercentual> interna;
+  std::optional<nota::TPercentual> fcp;
   QString aviso; // why a figure is missing, or why it is today's rather than the issue date's ("" when neither)
 };
 
@@ -49,4 +49,4 @@ private:
 };
 
 // A table figure (a double from 0 to 100) as an exact percentage with four decimals.
-TPercentual percentualDaTabela(double aliquota);
+nota::TPercentual percentualDaTabela(double aliquota);

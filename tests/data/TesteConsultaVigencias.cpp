@@ -12,6 +12,8 @@
 #include "UTabelaCifrada.h"
 #include "UTabelasAliquotas.h"
 
+using nota::TPercentual;
+
 using TValores = QList<QVariantList>;
 Q_DECLARE_METATYPE(TValores)
 

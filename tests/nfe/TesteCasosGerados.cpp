@@ -15,6 +15,8 @@
 #include "ULeitorNFe.h"
 #include "URegras.h"
 
+using nota::TMetodoBase;
+
 namespace {
 
 using gerador::TCaso;

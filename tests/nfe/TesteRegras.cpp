@@ -8,6 +8,16 @@
 
 #include "UApuracao.h"
 #include "URegras.h"
+#include "UTextosCopia.h"
+#include "UValorDecimal.h"
+
+using nota::formataPercentualExato;
+using nota::formataValorCopia;
+using nota::TCentavos;
+using nota::textoCopiaCampos;
+using nota::TPercentual;
+using nota::TResultadoDetalhado;
+using nota::umPorCento;
 
 using namespace nfe;
 
@@ -23,7 +33,7 @@ TNumeroLido valor(TCentavos v) {
 }
 
 TNumeroLido percentual(TPercentual p) {
-  return {true, formataPercentual(p, '.'), p};
+  return {true, formataPercentualExato(p, '.'), p};
 }
 
 // Access keys of notes issued in a given year and month (digits 3 to 6), for the notes a return references.

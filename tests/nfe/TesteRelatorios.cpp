@@ -7,6 +7,12 @@
 #include <vector>
 
 #include "URelatorios.h"
+#include "UTextosCopia.h"
+
+using nota::calculaDetalhado;
+using nota::TEntradaDetalhada;
+using nota::textoCopiaCampos;
+using nota::umPorCento;
 
 namespace {
 

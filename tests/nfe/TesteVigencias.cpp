@@ -7,6 +7,8 @@
 
 #include "UVigencias.h"
 
+using nota::TPercentual;
+
 using namespace nfe;
 
 namespace {

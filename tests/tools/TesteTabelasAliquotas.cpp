@@ -18,6 +18,8 @@
 #include "UCsvVigencias.h"
 #include "UEstados.h"
 
+using nota::TPercentual;
+
 namespace {
 
 const QString csvRepositorio = QStringLiteral(CSV_ALIQUOTAS);

@@ -23,11 +23,23 @@
 #include "ConfiguracaoBuild.h"
 #include "TSession.h"
 #include "UCalculoDetalhado.h"
+#include "UDicasMetodo.h"
 #include "UEstados.h"
 #include "UFrmCalculadora.h"
 #include "UTabelaCifrada.h"
 #include "UTabelasAliquotas.h"
+#include "UTextosCopia.h"
 #include "UTraducoes.h"
+#include "UValorDecimal.h"
+
+using nota::dicaMetodoDestino;
+using nota::formataPercentualExato;
+using nota::mensagemRecusa;
+using nota::textoCopiaCampos;
+using nota::textoOrigem;
+using nota::TRecusaDetalhada;
+using nota::umPorCento;
+using nota::variacaoPercentual;
 
 namespace {
 using TTextos = QMap<QString, QString>; // object name (without its prefix) -> text
@@ -475,7 +487,8 @@ void TesteCalculadora::metodoVisivelEEscolhidoPeloUsuario() {
   QCOMPARE(texto(QStringLiteral("VBCUFDest")), QStringLiteral("1.290,32"));
   QCOMPARE(texto(QStringLiteral("DiferencaValor")), QStringLiteral("39,19"));
   QCOMPARE(copiaDe(QStringLiteral("btnCopiaDiferencaValor")), QStringLiteral("39,19"));
-  QCOMPARE(texto(QStringLiteral("DiferencaPercentual")), qs(formataPercentual(variacaoPercentual(17419, 13500), ',')));
+  QCOMPARE(texto(QStringLiteral("DiferencaPercentual")),
+           qs(formataPercentualExato(variacaoPercentual(17419, 13500), ',')));
 
   // the program never switches it: another destination, origin or value leaves the choice alone
   escolhe("cbxUFDest", QStringLiteral("BA"));

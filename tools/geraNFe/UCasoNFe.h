@@ -43,14 +43,14 @@ enum class TFalha {
 std::string_view regraDaFalha(TFalha falha);
 
 struct TItemCaso {
-  int produto = 0;           // index into catalogoProdutos()
-  std::int64_t qCom = 10000; // quantity in ten-thousandths (the layout's four decimals)
-  TCentavos vUnCom = 0;      // unit price; 0 takes the catalogue's
-  TCentavos vFrete = 0;
-  TCentavos vSeg = 0;
-  TCentavos vOutro = 0;
-  TCentavos vDesc = 0;
-  TPercentual pIPI = 0; // IPI/IPITrib when above 0
+  int produto = 0;            // index into catalogoProdutos()
+  std::int64_t qCom = 10000;  // quantity in ten-thousandths (the layout's four decimals)
+  nota::TCentavos vUnCom = 0; // unit price; 0 takes the catalogue's
+  nota::TCentavos vFrete = 0;
+  nota::TCentavos vSeg = 0;
+  nota::TCentavos vOutro = 0;
+  nota::TCentavos vDesc = 0;
+  nota::TPercentual pIPI = 0; // IPI/IPITrib when above 0
   int orig = 0;
   TIcms icms = TIcms::icms00;
 };
@@ -70,10 +70,10 @@ struct TCaso {
   int indFinal = 1;
   int indIEDest = 9;
   int finNFe = 1;
-  std::string dhEmiReferenciada; // "" or the issue date of a note referenced in NFref/refNFe
-  TPercentual pICMSUFDest = 0;   // the destination's internal rate on dhEmi
-  TPercentual pFCPUFDest = 0;
-  TMetodoBase metodo = TMetodoBase::porFora;
+  std::string dhEmiReferenciada;     // "" or the issue date of a note referenced in NFref/refNFe
+  nota::TPercentual pICMSUFDest = 0; // the destination's internal rate on dhEmi
+  nota::TPercentual pFCPUFDest = 0;
+  nota::TMetodoBase metodo = nota::TMetodoBase::porFora;
   std::vector<TItemCaso> itens;
   // An exception of rule 694 lets the note go without the group (an emitter of the Simples Nacional); exempt items
   // (ICMS40) never carry it.

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+using nota::TMetodoBase;
+using nota::TPercentual;
+using nota::umPorCento;
+
 namespace gerador {
 
 namespace {

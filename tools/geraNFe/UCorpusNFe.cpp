@@ -11,6 +11,8 @@
 #include "UProdutos.h"
 #include "USorteio.h"
 
+using nota::TCentavos;
+
 namespace gerador {
 
 namespace {

@@ -7,6 +7,11 @@
 #include "ULocalidades.h"
 #include "USorteio.h"
 
+using nota::TCentavos;
+using nota::TPercentual;
+using nota::TResultadoDetalhado;
+using nota::umPorCento;
+
 namespace gerador {
 
 namespace {

@@ -10,6 +10,21 @@
 #include "UPartesNota.h"
 #include "UProdutos.h"
 #include "USorteio.h"
+#include "UTextosCopia.h"
+
+using nota::aliquotaInterestadualDetalhada;
+using nota::calculaDetalhado;
+using nota::divideArredondandoPar;
+using nota::mensagemRecusa;
+using nota::percPartilhaDestDoAno;
+using nota::TCentavos;
+using nota::TEntradaDetalhada;
+using nota::textoInformacoesComplementares;
+using nota::TInteiro128;
+using nota::TPercentual;
+using nota::TRecusaDetalhada;
+using nota::TResultadoDetalhado;
+using nota::umPorCento;
 
 namespace gerador {
 

@@ -32,45 +32,45 @@ struct TItemGerado {
   std::string ncm;
   std::string cfop;
   std::string uCom;
-  std::int64_t qCom = 0; // ten-thousandths
-  TCentavos vUnCom = 0;  // cents (written with ten decimals, as many ERPs do)
-  TCentavos vProd = 0;
-  TCentavos vFrete = 0;
-  TCentavos vSeg = 0;
-  TCentavos vOutro = 0;
-  TCentavos vDesc = 0;
+  std::int64_t qCom = 0;      // ten-thousandths
+  nota::TCentavos vUnCom = 0; // cents (written with ten decimals, as many ERPs do)
+  nota::TCentavos vProd = 0;
+  nota::TCentavos vFrete = 0;
+  nota::TCentavos vSeg = 0;
+  nota::TCentavos vOutro = 0;
+  nota::TCentavos vDesc = 0;
   int orig = 0;
   TIcms icms = TIcms::icms00;
-  TCentavos vBC = 0; // ICMS00 only
-  TPercentual pICMS = 0;
-  TCentavos vICMS = 0;
-  TPercentual pIPI = 0; // IPITrib when above 0
-  TCentavos vIPI = 0;
-  TPercentual pPIS = 0; // 0: the Simples Nacional's PISOutr with zeros
-  TCentavos vPIS = 0;
-  TPercentual pCOFINS = 0;
-  TCentavos vCOFINS = 0;
+  nota::TCentavos vBC = 0; // ICMS00 only
+  nota::TPercentual pICMS = 0;
+  nota::TCentavos vICMS = 0;
+  nota::TPercentual pIPI = 0; // IPITrib when above 0
+  nota::TCentavos vIPI = 0;
+  nota::TPercentual pPIS = 0; // 0: the Simples Nacional's PISOutr with zeros
+  nota::TCentavos vPIS = 0;
+  nota::TPercentual pCOFINS = 0;
+  nota::TCentavos vCOFINS = 0;
   bool comGrupo = false;
-  TResultadoDetalhado difal;     // the nine fields of ICMSUFDest as written
-  std::string textoVICMSUFRemet; // "" or a text written instead of vICMSUFRemet's value
+  nota::TResultadoDetalhado difal; // the nine fields of ICMSUFDest as written
+  std::string textoVICMSUFRemet;   // "" or a text written instead of vICMSUFRemet's value
 };
 
 struct TTotaisGerados {
   bool comDifal = false; // vFCPUFDest, vICMSUFDest and vICMSUFRemet are written
-  TCentavos vBC = 0;
-  TCentavos vICMS = 0;
-  TCentavos vFCPUFDest = 0;
-  TCentavos vICMSUFDest = 0;
-  TCentavos vICMSUFRemet = 0;
-  TCentavos vProd = 0;
-  TCentavos vFrete = 0;
-  TCentavos vSeg = 0;
-  TCentavos vDesc = 0;
-  TCentavos vIPI = 0;
-  TCentavos vPIS = 0;
-  TCentavos vCOFINS = 0;
-  TCentavos vOutro = 0;
-  TCentavos vNF = 0;
+  nota::TCentavos vBC = 0;
+  nota::TCentavos vICMS = 0;
+  nota::TCentavos vFCPUFDest = 0;
+  nota::TCentavos vICMSUFDest = 0;
+  nota::TCentavos vICMSUFRemet = 0;
+  nota::TCentavos vProd = 0;
+  nota::TCentavos vFrete = 0;
+  nota::TCentavos vSeg = 0;
+  nota::TCentavos vDesc = 0;
+  nota::TCentavos vIPI = 0;
+  nota::TCentavos vPIS = 0;
+  nota::TCentavos vCOFINS = 0;
+  nota::TCentavos vOutro = 0;
+  nota::TCentavos vNF = 0;
 };
 
 struct TNotaGerada {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace nota {
+
 // GCC and clang (MinGW-w64 too) have a 128-bit integer; __extension__ keeps -Wpedantic quiet about it.
 __extension__ typedef __int128 TInteiro128;
 
@@ -22,3 +24,5 @@ inline TInteiro128 divideArredondandoPar(TInteiro128 numerador, TInteiro128 deno
   }
   return negativo ? -quociente : quociente;
 }
+
+} // namespace nota

@@ -2,11 +2,14 @@
 // "Informações Complementares".
 #include <string>
 
-#include "UCalculoDetalhado.h"
+#include "UTextosCopia.h"
+#include "UValorDecimal.h"
+
+namespace nota {
 
 std::string textoCopiaCampos(const TResultadoDetalhado& r) {
   const auto valor = [](TCentavos v) { return formataValorCopia(v, '.'); };
-  const auto percentual = [](TPercentual p) { return formataPercentual(p, '.'); };
+  const auto percentual = [](TPercentual p) { return formataPercentualExato(p, '.'); };
   return "vBCUFDest=" + valor(r.vBCUFDest) +                               //
          "\nvBCFCPUFDest=" + valor(r.vBCFCPUFDest) +                       //
          "\npFCPUFDest=" + percentual(r.pFCPUFDest) +                      //
@@ -27,3 +30,5 @@ std::string textoInformacoesComplementares(const TResultadoDetalhado& r) {
          " + FCP R$" + formataValorCopia(r.vFCPUFDest, ',') + "; DIFAL da UF Origem R$" +
          formataValorCopia(r.vICMSUFRemet, ',') + ".";
 }
+
+} // namespace nota

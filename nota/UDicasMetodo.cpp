@@ -2,7 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "UCalculoDetalhado.h"
+#include "UDicasMetodo.h"
+
+namespace nota {
 
 namespace {
 
@@ -26,3 +28,5 @@ std::string_view dicaMetodoDestino(std::string_view uf) {
   }
   return "Confirme com a SEFAZ de destino qual método ela exige.";
 }
+
+} // namespace nota

@@ -8,9 +8,41 @@
 
 #include "Separador.h"
 #include "UCalculoDetalhado.h"
+#include "UDicasMetodo.h"
 #include "UDivisaoExata.h"
 #include "UEstados.h"
 #include "UPartilha.h"
+#include "UTextosCopia.h"
+#include "UValorDecimal.h"
+
+using nota::aliquotaInterestadualDetalhada;
+using nota::calculaDetalhado;
+using nota::dicaMetodoDestino;
+using nota::divideArredondandoPar;
+using nota::formataPercentualExato;
+using nota::formataValorAgrupado;
+using nota::formataValorCopia;
+using nota::lePercentual;
+using nota::leValorMonetario;
+using nota::maiorValorNFe;
+using nota::mensagemRecusa;
+using nota::origemImportada;
+using nota::percPartilhaDestDoAno;
+using nota::quantidadeOrigens;
+using nota::TCentavos;
+using nota::TEntradaDetalhada;
+using nota::textoCopiaCampos;
+using nota::textoInformacoesComplementares;
+using nota::textoOrigem;
+using nota::TInteiro128;
+using nota::TLeituraPercentual;
+using nota::TLeituraValor;
+using nota::TMetodoBase;
+using nota::TPercentual;
+using nota::TRecusaDetalhada;
+using nota::TResultadoDetalhado;
+using nota::umPorCento;
+using nota::variacaoPercentual;
 
 namespace {
 
@@ -506,7 +538,7 @@ class FormataPercentualDetalhado : public testing::TestWithParam<std::tuple<TCas
 
 TEST_P(FormataPercentualDetalhado, duasAQuatroCasas) {
   const auto& [c, separador] = GetParam();
-  const std::string texto = formataPercentual(c.valor, separador);
+  const std::string texto = formataPercentualExato(c.valor, separador);
   EXPECT_EQ(texto, comSeparador(c.texto, separador));
   EXPECT_EQ(lePercentual(texto, separador).valor, c.valor);
 }

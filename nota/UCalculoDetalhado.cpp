@@ -9,6 +9,8 @@
 #include "UDivisaoExata.h"
 #include "UPartilha.h"
 
+namespace nota {
+
 namespace {
 
 // 100% in ten-thousandths of a point: a rate divides by this to become a fraction.
@@ -145,3 +147,5 @@ TPercentual variacaoPercentual(TCentavos valor, TCentavos referencia) {
   constexpr TInteiro128 maior = std::numeric_limits<TPercentual>::max();
   return static_cast<TPercentual>(std::clamp(variacao, -maior, maior));
 }
+
+} // namespace nota

@@ -4,17 +4,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
-// Money in whole cents.
-using TCentavos = std::int64_t;
-// A percentage in ten-thousandths of a point: 18% is 180000, 20.5% is 205000, 0.0001% is 1.
-using TPercentual = std::int64_t;
+#include "UTiposExatos.h"
 
-inline constexpr TPercentual umPorCento = 10000;
-// The NF-e's 13v2: thirteen integer digits, two decimals.
-inline constexpr TCentavos maiorValorNFe = 999'999'999'999'999;
+namespace nota {
 
 // How vBCUFDest is built from the operation's value V.
 enum class TMetodoBase {
@@ -87,42 +81,8 @@ struct TResultadoDetalhado {
 // the enum's order; a refused result holds only recusa and valorOperacao (V, or 0 when V is beyond 13v2).
 TResultadoDetalhado calculaDetalhado(const TEntradaDetalhada& entrada);
 
-// A money text as users type it: "1.234.567,89", "1234567,89", or "1234567.89" when the decimal separator is the
-// point; at most 13 integer digits and 2 decimals; blanks around are ignored. The other separator (the one that is not
-// decimal) may only group thousands. The error is a short Portuguese reason to show beside the field.
-struct TLeituraValor {
-  std::optional<TCentavos> valor;
-  std::string erro;
-};
-TLeituraValor leValorMonetario(std::string_view texto, char separadorDecimal);
-
-// A rate text from 0 to 100 with at most four decimals ("18", "20,5", "17.0000" under a point separator).
-struct TLeituraPercentual {
-  std::optional<TPercentual> valor;
-  std::string erro;
-};
-TLeituraPercentual lePercentual(std::string_view texto, char separadorDecimal);
-
-// "1.234.567,89" (the separators of the regional settings: decimal and the other one for thousands).
-std::string formataValorAgrupado(TCentavos valor, char separadorDecimal);
-// "1234567,89": what the NF-e module takes, no grouping, no currency.
-std::string formataValorCopia(TCentavos valor, char separadorDecimal);
-// A percentage with 2 to 4 decimals, as many as needed: "18,00", "20,50", "0,0001". Beside UTextoValor.h's
-// formataPercentual(long double, char), a plain int argument is ambiguous: pass a TPercentual.
-std::string formataPercentual(TPercentual valor, char separadorDecimal);
-
-// The "Copiar campos" text: tag=value lines, LF-separated, a point as decimal separator, in the NF-e group's order
-// (vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest,
-// vICMSUFRemet, vBC, pICMS, vICMS, vNF); values with 2 decimals, rates as formataPercentual. No LF after the last line.
-std::string textoCopiaCampos(const TResultadoDetalhado& resultado);
-// The text for "Informações Complementares" (comma decimals, no grouping):
-// "Valores totais do ICMS Interestadual: DIFAL da UF destino R$48,00 + FCP R$20,00; DIFAL da UF Origem R$12,00."
-std::string textoInformacoesComplementares(const TResultadoDetalhado& resultado);
-
 // How far the DIFAL of one method is from the other's, in percent of the other (four decimals, half to even); 0 when
 // the other is 0.
 TPercentual variacaoPercentual(TCentavos valor, TCentavos referencia);
 
-// The one-line hint under the method choice for a destination state, with its source (one table, a row per state
-// that has a rule of its own; the others get "Confirme com a SEFAZ de destino qual método ela exige.").
-std::string_view dicaMetodoDestino(std::string_view uf);
+} // namespace nota

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <utility>
 
-#include "UCalculoDetalhado.h"
 #include "UTextoValor.h"
+#include "UValorDecimal.h"
+
+namespace nota {
 
 namespace {
 
@@ -183,7 +185,7 @@ std::string formataValorCopia(TCentavos valor, char separadorDecimal) {
   return formataFixo(valor, casasValor, separadorDecimal, false);
 }
 
-std::string formataPercentual(TPercentual valor, char separadorDecimal) {
+std::string formataPercentualExato(TPercentual valor, char separadorDecimal) {
   std::string texto = formataFixo(valor, casasPercentual, separadorDecimal, false);
   // Trailing zeros go, down to two decimals: 18,00 and 20,50, but 0,0001.
   for (int casa = casasPercentual; casa > casasValor && texto.back() == '0'; --casa) {
@@ -191,3 +193,5 @@ std::string formataPercentual(TPercentual valor, char separadorDecimal) {
   }
   return texto;
 }
+
+} // namespace nota
