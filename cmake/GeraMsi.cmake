@@ -1,7 +1,6 @@
 # Makes the MSI with wixl, in script mode: cmake -DCONFIGURACAO=<build>/pacote/msi.cmake -DORIGEM=<folder>
 #   -DVERSAO=<x.y.z> -DSAIDA=<file.msi> -P GeraMsi.cmake
-# ORIGEM holds the programs and the three tables as they ship; calculadoraDifal.exe and conferirDifal.exe go in when
-# they are there.
+# ORIGEM holds the three programs and the three tables as they ship.
 # CONFIGURACAO is written by the build (cmake/InstalacaoWindows.cmake): wixl, the sources, the maker, the UpgradeCode.
 # Called by CPack (cmake/CPackMsi.cmake) and by the installer's test, which builds older versions with it.
 foreach(variavel CONFIGURACAO ORIGEM VERSAO SAIDA)
@@ -41,17 +40,11 @@ list(GET MSI_TABELAS 0 tabelaFCP)
 list(GET MSI_TABELAS 1 tabelaICMS)
 list(GET MSI_TABELAS 2 tabelaVigencia)
 list(APPEND definicoes -D TabelaFCP=${tabelaFCP} -D TabelaICMS=${tabelaICMS} -D TabelaVigencia=${tabelaVigencia})
-foreach(arquivo apuradorDifal.exe ${MSI_TABELAS})
+foreach(arquivo apuradorDifal.exe calculadoraDifal.exe conferirDifal.exe ${MSI_TABELAS})
   if(NOT EXISTS ${ORIGEM}/${arquivo})
     message(FATAL_ERROR "GeraMsi.cmake: ${ORIGEM}/${arquivo} is missing")
   endif()
 endforeach()
-if(EXISTS ${ORIGEM}/calculadoraDifal.exe)
-  list(APPEND definicoes -D Calculadora=1)
-endif()
-if(EXISTS ${ORIGEM}/conferirDifal.exe)
-  list(APPEND definicoes -D Conferidor=1)
-endif()
 
 # An attribute wixl does not know is only a warning: made fatal, so that it cannot be silently ignored.
 file(REMOVE ${SAIDA})

@@ -12,34 +12,13 @@ endif()
 # Never changes: it ties every version of the MSI together, for upgrades.
 set(APURADOR_CODIGO_ATUALIZACAO 58524BA4-0D3A-4D84-86D0-3EA655D30CEB)
 
-# The programs that ship: the tool, and the detailed calculator and the checker of issued notes (a console program)
-# once they are built.
-set(programas apuradorDifal)
-if(TARGET calculadoraDifal)
-  list(APPEND programas calculadoraDifal)
-endif()
-if(TARGET conferirDifal)
-  list(APPEND programas conferirDifal)
-endif()
+# The programs that ship: the tool, the detailed calculator and the checker of issued notes (a console program).
+set(programas apuradorDifal calculadoraDifal conferirDifal)
 
 # Installed flat, as the zip holds them and the MSI takes them: the programs look for the tables beside themselves.
 install(TARGETS ${programas} RUNTIME DESTINATION .)
 install(FILES ${APURADOR_ARQUIVOS_TABELAS} DESTINATION .)
 # The zip's notes, in Windows' line ends; the MSI leaves them out (they tell how to unzip).
-set(LINHA_CALCULADORA "")
-if(TARGET calculadoraDifal)
-  set(LINHA_CALCULADORA "  calculadoraDifal.exe a calculadora detalhada do DIFAL de uma NF-e\r\n")
-endif()
-set(LINHA_CONFERIDOR "")
-set(SECAO_CONFERIDOR "")
-if(TARGET conferirDifal)
-  set(LINHA_CONFERIDOR "  conferirDifal.exe   confere o DIFAL das NF-e emitidas (no Prompt de Comando)\r\n")
-  # Its section of the notes, read here: configure_file would not see a change in it, and leaves the line ends of a
-  # value as they are.
-  file(READ ${pastaWindows}/LEIAME-conferirDifal.txt SECAO_CONFERIDOR)
-  string(REPLACE "\n" "\r\n" SECAO_CONFERIDOR "${SECAO_CONFERIDOR}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pastaWindows}/LEIAME-conferirDifal.txt)
-endif()
 configure_file(${pastaWindows}/LEIAME.txt ${pastaPacote}/LEIAME.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${pastaPacote}/LEIAME.txt DESTINATION .)
 

@@ -141,14 +141,9 @@ inicia_prefixo_wine "$WINEPREFIX" >>"$REGISTRO" 2>&1
 mkdir -p "$TMP_E2E/zip"
 (cd "$TMP_E2E/zip" && "$CMAKE" -E tar xf "$ZIP")
 tabelas=(TabFCPUFDest.db TabICMSUFDest.db TabVigenciaUFDest.db)
-declare -A atalhos=([apuradorDifal.exe]="Apurador DIFAL")
-programas=(apuradorDifal.exe)
-if [ -f "$TMP_E2E/zip/calculadoraDifal.exe" ]; then
-  programas+=(calculadoraDifal.exe)
-  atalhos[calculadoraDifal.exe]="Calculadora DIFAL"
-fi
-# The checker is a console program: installed beside the others, without a shortcut.
-[ ! -f "$TMP_E2E/zip/conferirDifal.exe" ] || programas+=(conferirDifal.exe)
+# The three programs; the checker is a console program, installed beside the others without a shortcut.
+programas=(apuradorDifal.exe calculadoraDifal.exe conferirDifal.exe)
+declare -A atalhos=([apuradorDifal.exe]="Apurador DIFAL" [calculadoraDifal.exe]="Calculadora DIFAL")
 IFS=. read -r maior menor revisao <<<"$VERSAO"
 if ((revisao > 0)); then
   anterior="$maior.$menor.$((revisao - 1))"
