@@ -1,9 +1,10 @@
-// The texts the user pastes into the NF-e issuing module, made from one detailed result.
+// The texts the user pastes into the NF-e issuing module, made from one item's result or from a whole note.
 #pragma once
 
 #include <string>
 
 #include "UCalculoDetalhado.h"
+#include "UNotaDetalhada.h"
 
 namespace nota {
 
@@ -15,5 +16,12 @@ std::string textoCopiaCampos(const TResultadoDetalhado& resultado);
 // The text for "Informações Complementares" (comma decimals, no grouping):
 // "Valores totais do ICMS Interestadual: DIFAL da UF destino R$48,00 + FCP R$20,00; DIFAL da UF Origem R$12,00."
 std::string textoInformacoesComplementares(const TResultadoDetalhado& resultado);
+
+// "Copiar todos os itens": for each item a line "nItem=N" (N from 1) followed by its 13 "Copiar campos" lines; then a
+// line "ICMSTot" followed by vFCPUFDest=, vICMSUFDest=, vICMSUFRemet=, vNF= of the totals (the sums). LF between
+// lines, a point as decimal separator, no LF after the last line. "" when the note has no totals (a refusal).
+std::string textoCopiaTodosItens(const TResultadoNota& resultado);
+// "Informações Complementares" from the note's totals (the sums), same wording as textoInformacoesComplementares.
+std::string textoInformacoesComplementaresNota(const TTotaisNota& totais);
 
 } // namespace nota

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "UEstados.h"
@@ -82,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(Casos, PercPartilhaDoAno,
                                          TCasoAno{"2020", 100, 4}, TCasoAno{"2026", 100, 4}, TCasoAno{"9999", 100, 4},
                                          TCasoAno{"2015", 0, 0}, TCasoAno{"1999", 0, 0}, TCasoAno{"0000", 0, 0},
                                          TCasoAno{"", 0, 0}, TCasoAno{"20x6", 0, 0}));
+
+// The year as a number reads the same table as the year typed as text.
+TEST(PercPartilhaDoAnoNumerico, mesmaTabelaQueOTexto) {
+  for (long ano = 0; ano <= 2100; ++ano) {
+    EXPECT_EQ(percPartilhaDoAnoNumerico(ano), percPartilhaDoAno(std::to_string(ano))) << ano;
+  }
+  for (const long ano : {-2019L, -1L, 100000L, 2147483647L}) {
+    EXPECT_EQ(percPartilhaDoAnoNumerico(ano), ano < 0 ? 0 : 100) << ano;
+  }
+}
 
 TEST(ItensDasListas, aliquotaInterestadual) {
   EXPECT_EQ(itemAliqInterEst(4), 1);
