@@ -378,7 +378,6 @@ void TModeloItens::defineAliquotasTabela(std::optional<TPercentual> interna, std
   // Following cells and the marks of typed ones both depend on the figures: the two columns whole.
   avisaColuna(colInterna, 0, rowCount() - 1);
   avisaColuna(colFCP, 0, rowCount() - 1);
-  emit itensAlterados();
 }
 
 int TModeloItens::substituiAliquotasTabela(std::optional<TPercentual> interna, std::optional<TPercentual> fcp) {
@@ -401,7 +400,6 @@ int TModeloItens::substituiAliquotasTabela(std::optional<TPercentual> interna, s
   fcpTabela_ = fcp;
   avisaColuna(colInterna, 0, rowCount() - 1);
   avisaColuna(colFCP, 0, rowCount() - 1);
-  emit itensAlterados();
   return substituidas;
 }
 
@@ -429,7 +427,6 @@ void TModeloItens::mostraRateio(int coluna, std::optional<std::vector<TCentavos>
     return;
   atual = std::move(partes);
   avisaColuna(coluna, 0, rowCount() - 1);
-  emit itensAlterados();
 }
 
 void TModeloItens::marcaCelula(int linha, int coluna, const QString& motivo) {

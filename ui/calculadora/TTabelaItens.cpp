@@ -98,6 +98,8 @@ TTabelaItens::TTabelaItens(QWidget* parent)
     linhaBotoes->addWidget(botao);
   }
   linhaBotoes->addStretch();
+  // the buttons come before the grid, as they are shown
+  QWidget::setTabOrder(barra_->findChild<QPushButton*>(QStringLiteral("btnRemoverItem")), tbl_);
 
   lblAviso_->setObjectName(QStringLiteral("lblAvisoItens"));
   lblAviso_->setTextFormat(Qt::PlainText);
