@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -67,6 +69,8 @@ private slots:
   void limiteDe990Itens();
   void edicaoNaoRefazOModelo();
   void aliquotasSeguemATabela();
+  void menuDeContexto_data();
+  void menuDeContexto();
   void novoDestinoSubstituiAsDigitadas();
   void rateioMostradoComoCalculado();
   void marcasDoCalculo();
@@ -437,6 +441,7 @@ void TesteTabelaItens::origemColada_data() {
   QTest::newRow("vazia: a padrão") << "" << 0;
   QTest::newRow("9") << "9" << -1;
   QTest::newRow("12") << "12" << -1;
+  QTest::newRow("além de um int") << "99999999999" << -1;
   QTest::newRow("palavra") << "importada" << -1;
   QTest::newRow("código e lixo") << "1x" << -1;
 }
@@ -583,6 +588,50 @@ void TesteTabelaItens::aliquotasSeguemATabela() {
   QCOMPARE(marca(1, colInterna), TMarcaCelula::pendente);
   QCOMPARE(dica(1, colInterna), msgInformeAliquota);
   QVERIFY(!tabela_->itens()[1].item);
+}
+
+void TesteTabelaItens::menuDeContexto_data() {
+  QTest::addColumn<int>("coluna"); // where the menu is opened, on a row with a typed internal rate
+  QTest::addColumn<bool>("digitada");
+  QTest::addColumn<bool>("usarHabilitada");
+  QTest::newRow("na alíquota digitada") << int(colInterna) << true << true;
+  QTest::newRow("em outra célula da linha") << int(colProdutos) << true << true;
+  QTest::newRow("na alíquota da tabela") << int(colFCP) << false << false;
+}
+
+// The menu of a cell, opened as a right click does and answered by the keyboard (its access key).
+void TesteTabelaItens::menuDeContexto() {
+  QFETCH(int, coluna);
+  QFETCH(bool, digitada);
+  QFETCH(bool, usarHabilitada);
+  tabela_->defineAliquotasTabela(18 * umPorCento, 2 * umPorCento);
+  if (digitada)
+    digitaCelula(0, colInterna, QStringLiteral("12"));
+  tabela_->selecionaCelula(0, coluna);
+  QStringList textos;
+  bool habilitada = false;
+  QTimer::singleShot(0, this, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (QAction* acao : menu->actions()) {
+      if (acao->isSeparator())
+        continue;
+      textos << acao->text().remove(u'&');
+      if (acao == tabela_->acaoUsarTabela())
+        habilitada = acao->isEnabled();
+    }
+    if (habilitada)
+      QTest::keyClick(menu, Qt::Key_T);
+    else
+      menu->close();
+  });
+  emit tbl()->customContextMenuRequested(tbl()->visualRect(modelo()->index(0, coluna)).center());
+  QCOMPARE(textos,
+           (QStringList{"Colar", "Usar a alíquota da tabela", "Adicionar item", "Duplicar item", "Remover item"}));
+  QCOMPARE(habilitada, usarHabilitada);
+  QCOMPARE(texto(0, colInterna), QStringLiteral("18,00"));
+  QVERIFY(!modelo()->aliquotaDigitada(0, colInterna));
+  QVERIFY(tabela_->acaoUsarTabela()->isEnabled()); // its key works again after the menu
 }
 
 void TesteTabelaItens::novoDestinoSubstituiAsDigitadas() {
