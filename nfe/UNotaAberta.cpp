@@ -20,10 +20,10 @@ struct TCampoDoGrupo {
   TNumeroLido TGrupoDifal::*lido;
 };
 constexpr TCampoDoGrupo camposDoGrupo[]{
-    {"vBCUFDest", &TGrupoDifal::vBCUFDest},     {"vBCFCPUFDest", &TGrupoDifal::vBCFCPUFDest},
-    {"pFCPUFDest", &TGrupoDifal::pFCPUFDest},   {"pICMSUFDest", &TGrupoDifal::pICMSUFDest},
-    {"pICMSInter", &TGrupoDifal::pICMSInter},   {"pICMSInterPart", &TGrupoDifal::pICMSInterPart},
-    {"vFCPUFDest", &TGrupoDifal::vFCPUFDest},   {"vICMSUFDest", &TGrupoDifal::vICMSUFDest},
+    {"vBCUFDest", &TGrupoDifal::vBCUFDest},      {"vBCFCPUFDest", &TGrupoDifal::vBCFCPUFDest},
+    {"pFCPUFDest", &TGrupoDifal::pFCPUFDest},    {"pICMSUFDest", &TGrupoDifal::pICMSUFDest},
+    {"pICMSInter", &TGrupoDifal::pICMSInter},    {"pICMSInterPart", &TGrupoDifal::pICMSInterPart},
+    {"vFCPUFDest", &TGrupoDifal::vFCPUFDest},    {"vICMSUFDest", &TGrupoDifal::vICMSUFDest},
     {"vICMSUFRemet", &TGrupoDifal::vICMSUFRemet}};
 
 // The note's DIFAL totals, as carried and as the law gives them.
@@ -150,8 +150,7 @@ void poeTotais(TNotaAberta& aberta, const TNota& nota, const TConferenciaNota& c
 }
 
 TCampoAberto* campoDe(std::vector<TCampoAberto>& campos, std::string_view tag) {
-  const auto achado =
-      std::find_if(campos.begin(), campos.end(), [&](const TCampoAberto& c) { return c.tag == tag; });
+  const auto achado = std::find_if(campos.begin(), campos.end(), [&](const TCampoAberto& c) { return c.tag == tag; });
   return achado == campos.end() ? nullptr : &*achado;
 }
 
@@ -243,8 +242,7 @@ const std::optional<TResultadoDetalhado>& TItemAberto::resultadoPelaLei(TMetodoB
 }
 
 const TCampoAberto* TItemAberto::campo(std::string_view tag) const {
-  const auto achado =
-      std::find_if(campos.begin(), campos.end(), [&](const TCampoAberto& c) { return c.tag == tag; });
+  const auto achado = std::find_if(campos.begin(), campos.end(), [&](const TCampoAberto& c) { return c.tag == tag; });
   return achado == campos.end() ? nullptr : &*achado;
 }
 
@@ -254,8 +252,7 @@ bool TItemAberto::temMarca() const {
 }
 
 const TItemAberto* TNotaAberta::item(int nItem) const {
-  const auto achado =
-      std::find_if(itens.begin(), itens.end(), [&](const TItemAberto& i) { return i.nItem == nItem; });
+  const auto achado = std::find_if(itens.begin(), itens.end(), [&](const TItemAberto& i) { return i.nItem == nItem; });
   return achado == itens.end() ? nullptr : &*achado;
 }
 
@@ -270,7 +267,7 @@ TNotaAberta abreNota(std::string_view bytes, const TTabelaVigencias& vigencias) 
       return abreNotaLida(lido, vigencias);
     case TTipoDocumento::cancelamento:
     case TTipoDocumento::outroEvento:
-      return naoLida("O arquivo é um evento, não uma NF-e (" + semPontoFinal(lido.motivo) + ").");
+      return naoLida("Este arquivo é um evento, não uma NF-e. " + lido.motivo);
     case TTipoDocumento::ilegivel:
       break;
     }

@@ -50,10 +50,10 @@ struct TItemAberto {
   // The group's nine fields in camposGrupo() order, when the note has the group or the law asks for one (then the
   // note's side is absent); empty otherwise.
   std::vector<TCampoAberto> campos;
-  std::vector<TAchado> achados;                       // the item's findings on no field of the group (694, 695...)
-  TMetodoBase metodoDaNota = TMetodoBase::porFora;    // the method the note's base matches (por fora when neither)
-  bool baseCasaComAlgumMetodo = false;                // the base matches one of the methods within a cent
-  std::optional<TResultadoDetalhado> pelaLei;         // the law's figures under metodoDaNota
+  std::vector<TAchado> achados;                          // the item's findings on no field of the group (694, 695...)
+  TMetodoBase metodoDaNota = TMetodoBase::porFora;       // the method the note's base matches (por fora when neither)
+  bool baseCasaComAlgumMetodo = false;                   // the base matches one of the methods within a cent
+  std::optional<TResultadoDetalhado> pelaLei;            // the law's figures under metodoDaNota
   std::optional<TResultadoDetalhado> pelaLeiOutroMetodo; // under the other method, from the same inputs
   TRecusaDetalhada recusaOutroMetodo = TRecusaDetalhada::nenhuma; // why the other method gives nothing
 
@@ -83,8 +83,8 @@ struct TNotaAberta {
   TData emissao;
   bool autorizada = false;
   std::vector<TItemAberto> itens;
-  std::vector<TAchado> achados;        // every finding, in the checker's order (the reader's, the items', the totals)
-  std::vector<TAchado> achadosDaNota;  // those of the note as a whole that belong to no listed field
+  std::vector<TAchado> achados;       // every finding, in the checker's order (the reader's, the items', the totals)
+  std::vector<TAchado> achadosDaNota; // those of the note as a whole that belong to no listed field
   // vFCPUFDest, vICMSUFDest and vICMSUFRemet of ICMSTot as the note carries them, and the sums of the items' figures as
   // the law gives them (an item whose figures the law cannot have counts with its own).
   std::vector<TCampoAberto> totais;

@@ -15,6 +15,7 @@
 #include "UEscreveNFe.h"
 #include "UGeradorNFe.h"
 #include "UGravaZip.h"
+#include "ULeitorNFe.h"
 #include "UNotaAberta.h"
 #include "VigenciasCasos.h"
 
@@ -51,7 +52,8 @@ std::vector<std::string> regras(const std::vector<nfe::TAchado>& achados) {
 }
 
 // The calculator on an item's own inputs, with the rates given: what the law's figures must be.
-TResultadoDetalhado calculaItem(const TItemAberto& item, TPercentual interestadual, TMetodoBase metodo) {
+TResultadoDetalhado calculaItem(const TItemAberto& item, TPercentual interna, TPercentual interestadual,
+                                TMetodoBase metodo) {
   TEntradaDetalhada e;
   e.produtos = item.entrada.produtos;
   e.frete = item.entrada.frete;
@@ -59,7 +61,7 @@ TResultadoDetalhado calculaItem(const TItemAberto& item, TPercentual interestadu
   e.outras = item.entrada.outras;
   e.ipi = item.entrada.ipi;
   e.desconto = item.entrada.desconto;
-  e.pICMSUFDest = item.entrada.pICMSUFDest;
+  e.pICMSUFDest = interna;
   e.pFCPUFDest = item.entrada.pFCPUFDest;
   e.pICMSInter = interestadual;
   e.pICMSInterPart = 100;
@@ -82,6 +84,13 @@ std::string notaComDuasFalhas() {
   totais.vICMSUFRemet = nota.totais.vICMSUFRemet;
   nota.infCpl = "Pedido de venda nº " + std::to_string(nota.nNF) + ". " + textoInformacoesComplementares(totais);
   return gerador::escreveNFe(nota);
+}
+
+// A note cut short after its root's start tag, that on a line of its own.
+std::string notaCortada() {
+  const std::string xml = gerador::geraCaso(caso("porFora1Item")).xml;
+  const std::size_t declaracao = xml.find("?>") + 2;
+  return xml.substr(0, declaracao) + "\n" + xml.substr(declaracao, xml.find('>', declaracao) + 1 - declaracao);
 }
 
 struct TMarca {
@@ -118,7 +127,7 @@ TEST(NotaAberta, duasFalhasMarcadasNosSeusCampos) {
     EXPECT_TRUE(item.achados.empty());
     EXPECT_EQ(item.metodoDaNota, TMetodoBase::porFora);
     EXPECT_TRUE(item.baseCasaComAlgumMetodo);
-    const TResultadoDetalhado lei = calculaItem(item, 12 * umPorCento, TMetodoBase::porFora);
+    const TResultadoDetalhado lei = calculaItem(item, 20 * umPorCento, 12 * umPorCento, TMetodoBase::porFora);
     EXPECT_EQ(item.pelaLei->vICMSUFDest, lei.vICMSUFDest);
     EXPECT_EQ(item.pelaLei->vFCPUFDest, lei.vFCPUFDest);
     EXPECT_EQ(item.pelaLei->pICMSInter, 12 * umPorCento);
@@ -213,10 +222,11 @@ TEST(NotaAberta, porDentroTemOMetodoEncontrado) {
     EXPECT_TRUE(item.baseCasaComAlgumMetodo);
     ASSERT_TRUE(item.pelaLei);
     ASSERT_TRUE(item.pelaLeiOutroMetodo);
-    const TResultadoDetalhado porFora = calculaItem(item, 7 * umPorCento, TMetodoBase::porFora);
+    const TResultadoDetalhado porFora = calculaItem(item, 17 * umPorCento, 7 * umPorCento, TMetodoBase::porFora);
     EXPECT_EQ(item.pelaLeiOutroMetodo->vBCUFDest, porFora.valorOperacao);
     EXPECT_EQ(item.pelaLeiOutroMetodo->vICMSUFDest, porFora.vICMSUFDest);
-    EXPECT_EQ(item.pelaLei->vBCUFDest, calculaItem(item, 7 * umPorCento, TMetodoBase::porDentro).vBCUFDest);
+    EXPECT_EQ(item.pelaLei->vBCUFDest,
+              calculaItem(item, 17 * umPorCento, 7 * umPorCento, TMetodoBase::porDentro).vBCUFDest);
     destinoPorFora += porFora.vICMSUFDest;
 
     const TCampoAberto& base = *item.campo("vBCUFDest");
@@ -268,76 +278,96 @@ TEST(NotaAberta, grupoAusenteMostraOsCamposDaLei) {
     }
     EXPECT_EQ(item.campo("pICMSUFDest")->pelaLei, 18 * umPorCento);
     EXPECT_EQ(item.campo("pICMSInter")->pelaLei, 12 * umPorCento);
-    EXPECT_EQ(item.campo("vICMSUFDest")->pelaLei, calculaItem(item, 12 * umPorCento, TMetodoBase::porFora).vICMSUFDest);
+    EXPECT_EQ(item.campo("vICMSUFDest")->pelaLei,
+              calculaItem(item, 18 * umPorCento, 12 * umPorCento, TMetodoBase::porFora).vICMSUFDest);
   }
 }
 
+enum class TLugar { campo, item, total, nota };
+
 struct TLugarAchado {
   std::string caso;
-  int nItem;        // 0: the note's
-  std::string tag;  // a field of the item's group, a total, or neither (then the item's or the note's own list)
+  std::string tag; // the finding's field
   std::string regra;
+  TLugar lugar; // a field of the item's group, the item's own list, a total, the note's own list
 };
 
 class LugarDoAchado : public testing::TestWithParam<TLugarAchado> {};
 
-// Each finding of the checker lands once, on the field it is about or else on its item or the note.
+bool contem(const std::vector<nfe::TAchado>& lista, const nfe::TAchado& achado) {
+  return std::any_of(lista.begin(), lista.end(), [&](const nfe::TAchado& a) {
+    return a.nItem == achado.nItem && a.regra == achado.regra && a.campo == achado.campo &&
+           a.mensagem == achado.mensagem;
+  });
+}
+
+// Each finding of the checker lands once, on the field it is about, or else on its item or the note; its field is
+// marked.
 TEST_P(LugarDoAchado, noCampoDeQueFala) {
   const TLugarAchado& esperado = GetParam();
   const TNotaAberta nota = abreCaso(esperado.caso);
   ASSERT_TRUE(nota.lida) << nota.motivo;
-  ASSERT_EQ(regras(nota.achados), std::vector<std::string>{esperado.regra});
+  ASSERT_FALSE(nota.achados.empty());
 
-  std::vector<const std::vector<nfe::TAchado>*> listas{&nota.achadosDaNota};
+  std::size_t distribuidos = nota.achadosDaNota.size();
   for (const TCampoAberto& total : nota.totais) {
-    listas.push_back(&total.achados);
+    distribuidos += total.achados.size();
   }
   for (const TItemAberto& item : nota.itens) {
-    listas.push_back(&item.achados);
+    distribuidos += item.achados.size();
     for (const TCampoAberto& campo : item.campos) {
-      listas.push_back(&campo.achados);
+      distribuidos += campo.achados.size();
     }
   }
-  std::size_t vezes = 0;
-  for (const auto* lista : listas) {
-    vezes += lista->size();
-  }
-  EXPECT_EQ(vezes, 1u);
+  EXPECT_EQ(distribuidos, nota.achados.size());
 
-  const std::vector<nfe::TAchado>* onde = &nota.achadosDaNota;
-  if (esperado.nItem == 0) {
-    const auto total = std::find_if(nota.totais.begin(), nota.totais.end(),
-                                    [&](const TCampoAberto& t) { return t.tag == esperado.tag; });
-    if (total != nota.totais.end()) {
-      onde = &total->achados;
-      EXPECT_TRUE(total->marcado());
+  for (const nfe::TAchado& achado : nota.achados) {
+    SCOPED_TRACE(std::to_string(achado.nItem) + " " + achado.campo);
+    EXPECT_EQ(achado.regra, esperado.regra);
+    EXPECT_EQ(achado.campo, esperado.tag);
+    const TItemAberto* item = nota.item(achado.nItem);
+    const TCampoAberto* campo = nullptr;
+    switch (esperado.lugar) {
+    case TLugar::campo:
+      ASSERT_TRUE(item);
+      campo = item->campo(achado.campo);
+      break;
+    case TLugar::total:
+      for (const TCampoAberto& total : nota.totais) {
+        campo = total.tag == achado.campo ? &total : campo;
+      }
+      break;
+    case TLugar::item:
+      ASSERT_TRUE(item);
+      EXPECT_TRUE(contem(item->achados, achado));
+      EXPECT_TRUE(item->temMarca());
+      break;
+    case TLugar::nota:
+      EXPECT_TRUE(contem(nota.achadosDaNota, achado));
+      break;
     }
-  } else {
-    const TItemAberto* item = nota.item(esperado.nItem);
-    ASSERT_TRUE(item);
-    const TCampoAberto* campo = item->campo(esperado.tag);
-    onde = campo ? &campo->achados : &item->achados;
-    if (campo) {
+    if (esperado.lugar == TLugar::campo || esperado.lugar == TLugar::total) {
+      ASSERT_TRUE(campo);
+      EXPECT_TRUE(contem(campo->achados, achado));
       EXPECT_TRUE(campo->marcado());
     }
   }
-  ASSERT_EQ(onde->size(), 1u);
-  EXPECT_EQ(onde->front().regra, esperado.regra);
-  EXPECT_EQ(onde->front().campo, esperado.tag);
 }
 
-INSTANTIATE_TEST_SUITE_P(CasosNomeados, LugarDoAchado,
-                         testing::Values(TLugarAchado{"falhaGrupoIndevido", 1, "ICMSUFDest", "695"},
-                                         TLugarAchado{"falhaQuatroPorCentoNacional", 1, "pICMSInter", "697"},
-                                         TLugarAchado{"falhaPartilhaDeOutroAno", 1, "pICMSInterPart", "699"},
-                                         TLugarAchado{"falhaDifalDestino", 1, "vICMSUFDest", "815"},
-                                         TLugarAchado{"falhaDifalRemetente", 1, "vICMSUFRemet", "816"},
-                                         TLugarAchado{"falhaTotalFcp", 0, "vFCPUFDest", "798"},
-                                         TLugarAchado{"falhaTotalRemetente", 0, "vICMSUFRemet", "800"},
-                                         TLugarAchado{"falhaAliquotaInterna", 1, "pICMSUFDest", "aliquota"},
-                                         TLugarAchado{"falhaInfCpl", 0, "infCpl", "infCpl"},
-                                         TLugarAchado{"falhaForaDoLeiaute", 1, "vICMSUFRemet", "leiaute"}),
-                         [](const testing::TestParamInfo<TLugarAchado>& info) { return info.param.caso; });
+INSTANTIATE_TEST_SUITE_P(
+    CasosNomeados, LugarDoAchado,
+    testing::Values(TLugarAchado{"falhaSemGrupo", "ICMSUFDest", "694", TLugar::item},
+                    TLugarAchado{"falhaGrupoIndevido", "ICMSUFDest", "695", TLugar::item},
+                    TLugarAchado{"falhaQuatroPorCentoNacional", "pICMSInter", "697", TLugar::campo},
+                    TLugarAchado{"falhaPartilhaDeOutroAno", "pICMSInterPart", "699", TLugar::campo},
+                    TLugarAchado{"falhaDifalDestino", "vICMSUFDest", "815", TLugar::campo},
+                    TLugarAchado{"falhaDifalRemetente", "vICMSUFRemet", "816", TLugar::campo},
+                    TLugarAchado{"falhaTotalFcp", "vFCPUFDest", "798", TLugar::total},
+                    TLugarAchado{"falhaTotalRemetente", "vICMSUFRemet", "800", TLugar::total},
+                    TLugarAchado{"falhaAliquotaInterna", "pICMSUFDest", "aliquota", TLugar::campo},
+                    TLugarAchado{"falhaInfCpl", "infCpl", "infCpl", TLugar::nota},
+                    TLugarAchado{"falhaForaDoLeiaute", "vICMSUFRemet", "leiaute", TLugar::campo}),
+    [](const testing::TestParamInfo<TLugarAchado>& info) { return info.param.caso; });
 
 // A field written out of its layout type: present, no figure, its text as written.
 TEST(NotaAberta, campoForaDoLeiauteTemOTextoLido) {
@@ -371,24 +401,19 @@ namespace {
 
 std::vector<TIlegivel> ilegiveis() {
   const std::string xml = gerador::geraCaso(caso("porFora1Item")).xml;
-  const std::string cancelamento = gerador::geraCaso(caso("cancelada")).xmlCancelamento;
   const std::size_t declaracao = xml.find("?>") + 2;
-  // The note cut after its third line.
-  std::size_t corte = 0;
-  for (int i = 0; i < 3; ++i) {
-    corte = xml.find('\n', corte) + 1;
-  }
-  const std::string cortada = xml.substr(0, corte + 5);
   const std::string comDoctype =
       xml.substr(0, declaracao) + "\n<!DOCTYPE nfeProc [<!ENTITY x \"y\">]>" + xml.substr(declaracao);
   return {
-      {"cortada", cortada,
-       "Não foi possível ler a nota: XML malformado: o arquivo acaba no meio do documento (linha 4, coluna 6)."},
-      {"doctype", comDoctype,
-       "Não foi possível ler a nota: DOCTYPE no documento: não é lido, para que nenhuma entidade seja expandida "
-       "(linha 2, coluna 1)."},
-      {"cancelamento", cancelamento, ""},
-      {"vazio", "", ""},
+      {"cortada", notaCortada(),
+       "Não foi possível ler a nota: XML malformado: o arquivo acaba no meio do documento (linha 2, coluna 67)."},
+      {"doctype", comDoctype, "Não foi possível ler a nota: Arquivos de NF-e não têm DOCTYPE (linha 2, coluna 1)."},
+      {"cancelamento", gerador::geraCaso(caso("cancelada")).xmlCancelamento,
+       "Não foi possível ler a nota: Este arquivo é um evento, não uma NF-e. Cancelamento da NF-e " +
+           gerador::geraCaso(caso("cancelada")).nota.chave + ", registrado pela SEFAZ (cStat 135)."},
+      {"outroXml", "<?xml version=\"1.0\"?>\n<pedido><item/></pedido>",
+       "Não foi possível ler a nota: Não é uma NF-e: o elemento raiz é pedido (linha 2, coluna 1)."},
+      {"vazio", "", "Não foi possível ler a nota: Arquivo vazio."},
       {"grande", std::string(nfe::maiorDocumento + 1, ' '),
        "Não foi possível ler a nota: Arquivo com mais de 10 MB: não é lido."},
   };
@@ -409,7 +434,7 @@ protected:
     xmlES = gerador::geraCaso(caso("zipadaES")).xml;
     const gerador::TCasoGerado df = gerador::geraCaso(caso("zipadaDFCancelada"));
     testeNfe::escreveArquivo(pasta / "nota.xml", xmlES);
-    testeNfe::escreveArquivo(pasta / "cortada.xml", xmlES.substr(0, xmlES.size() / 2));
+    testeNfe::escreveArquivo(pasta / "cortada.xml", notaCortada());
     gerador::TGravaZip mes(pasta / "notas-2025-10.zip");
     mes.acrescenta("2025-10/zipadaES.xml", xmlES);
     mes.acrescenta("2025-10/zipadaDFCancelada.xml", df.xml);
@@ -439,8 +464,7 @@ TEST_F(NotaEmArquivo, abreArquivoEEntradaDeZip) {
   const std::vector<std::tuple<std::string, std::string, std::string, std::string>> casos{
       {"nota.xml", "", nNFES, "/nota.xml"},
       {"notas-2025-10.zip", "2025-10/zipadaES.xml", nNFES, "/notas-2025-10.zip:2025-10/zipadaES.xml"},
-      {"notas-2025-10.zip", "2025-10/zipadaDFCancelada.xml", nNFDF,
-       "/notas-2025-10.zip:2025-10/zipadaDFCancelada.xml"},
+      {"notas-2025-10.zip", "2025-10/zipadaDFCancelada.xml", nNFDF, "/notas-2025-10.zip:2025-10/zipadaDFCancelada.xml"},
       {"uma.zip", "", nNFDF, "/uma.zip:nota.XML"}};
   for (const auto& [arquivo, entrada, nNF, descricao] : casos) {
     SCOPED_TRACE(arquivo + ":" + entrada);
@@ -462,10 +486,13 @@ TEST_F(NotaEmArquivo, recusaComOMotivo) {
       {"notas-2025-10.zip", "", "Não foi possível ler a nota: O zip tem 3 arquivos .xml: escolha qual abrir."},
       {"notas-2025-10.zip", "2025-10/outra.xml",
        "Não foi possível ler a nota: Não há \"2025-10/outra.xml\" dentro do zip."},
-      {"notas-2025-10.zip", "2025-10/zipadaDFCancelada-cancelamento.xml", ""},
+      {"notas-2025-10.zip", "2025-10/zipadaDFCancelada-cancelamento.xml",
+       "Não foi possível ler a nota: Este arquivo é um evento, não uma NF-e. Cancelamento da NF-e " +
+           gerador::geraCaso(caso("zipadaDFCancelada")).nota.chave + ", registrado pela SEFAZ (cStat 135)."},
       {"estragado.zip", "", "Não foi possível ler a nota: Não é um zip, ou o zip está danificado: não é lido."},
       {"estragado.zip", "nota.xml", "Não foi possível ler a nota: Não é um zip, ou o zip está danificado: não é lido."},
-      {"cortada.xml", "", ""}};
+      {"cortada.xml", "",
+       "Não foi possível ler a nota: XML malformado: o arquivo acaba no meio do documento (linha 2, coluna 67)."}};
   for (const auto& [arquivo, entrada, texto] : casos) {
     SCOPED_TRACE(arquivo + ":" + entrada);
     const TNotaAberta nota = abreArquivo(arquivo, entrada);
