@@ -134,12 +134,12 @@ void poeTotais(TNotaAberta& aberta, const TNota& nota, const TConferenciaNota& c
       campo.pelaLei = conferencia.esperado.*total.soma;
       std::optional<TCentavos> outroMetodo = campo.pelaLei;
       for (const TItemAberto& item : aberta.itens) {
-        if (!item.pelaLei || !outroMetodo) {
-          continue;
+        if (!item.pelaLei) {
+          continue; // counted with its own figures under either method
         }
         if (!item.pelaLeiOutroMetodo) {
           outroMetodo.reset();
-          continue;
+          break;
         }
         *outroMetodo += (*item.pelaLeiOutroMetodo).*total.doItem - (*item.pelaLei).*total.doItem;
       }
