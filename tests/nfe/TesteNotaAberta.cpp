@@ -382,6 +382,32 @@ TEST(NotaAberta, campoForaDoLeiauteTemOTextoLido) {
   EXPECT_FALSE(campo.difere());
 }
 
+// Issued before the sharing began (the date rewritten by hand): the note's figures shown, the law gives none, nothing
+// is marked.
+TEST(NotaAberta, antesDaPartilhaNadaPelaLei) {
+  std::string xml = gerador::geraCaso(caso("porFora1Item")).xml;
+  const std::size_t data = xml.find("<dhEmi>2025-");
+  ASSERT_NE(data, std::string::npos);
+  xml.replace(data + 7, 4, "2015");
+  const TNotaAberta nota = abre(xml);
+  ASSERT_TRUE(nota.lida) << nota.motivo;
+  EXPECT_EQ(nota.emissao.ano, 2015);
+  EXPECT_TRUE(nota.achados.empty());
+  const TItemAberto& item = nota.itens.at(0);
+  EXPECT_FALSE(item.pelaLei);
+  EXPECT_FALSE(item.pelaLeiOutroMetodo);
+  ASSERT_EQ(item.campos.size(), 9u);
+  for (const TCampoAberto& campo : item.campos) {
+    EXPECT_TRUE(campo.naNota) << campo.tag;
+    EXPECT_FALSE(campo.pelaLei) << campo.tag;
+    EXPECT_FALSE(campo.marcado()) << campo.tag;
+  }
+  for (const TCampoAberto& total : nota.totais) {
+    EXPECT_FALSE(total.pelaLei) << total.tag;
+  }
+  EXPECT_EQ(nfe::textoCopiaCamposCorretos(item, TMetodoBase::porFora), "");
+}
+
 struct TIlegivel {
   std::string nome;
   std::string bytes;
