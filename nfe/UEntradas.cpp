@@ -196,6 +196,10 @@ bool percorrePasta(const fs::path& pasta, int profundidade, const TPercurso& per
 
 } // namespace
 
+TLeituraEntrada leArquivoInteiro(const fs::path& arquivo) {
+  return leArquivo(arquivo, maiorDocumento, true);
+}
+
 std::string motivoDoErro(const std::error_code& erro, std::string_view oQue) {
   const bool feminino = oQue == "Pasta";
   if (erro == std::errc::no_such_file_or_directory || erro == std::errc::not_a_directory)

@@ -32,4 +32,15 @@ struct TLeituraEntrada {
 void percorreEntradas(const std::vector<std::filesystem::path>& caminhos,
                       const std::function<bool(TEntrada&&, TLeituraEntrada&&)>& visita);
 
+// One document on its own, read as the walk reads it: a plain file whatever its ending (entradaZip ""), or the entry
+// of that name inside the zip.
+TLeituraEntrada leEntrada(const TEntrada& entrada);
+
+// The .xml entries of a zip in the walk's order, for someone to choose one; motivo when the zip cannot be listed.
+struct TEntradasZip {
+  std::vector<std::string> nomes;
+  std::string motivo;
+};
+TEntradasZip listaEntradasZip(const std::filesystem::path& arquivo);
+
 } // namespace nfe

@@ -62,6 +62,9 @@ template <typename TCaractere> bool terminaEm(std::basic_string_view<TCaractere>
   return true;
 }
 
+// A plain file read whole, up to 10 MB.
+TLeituraEntrada leArquivoInteiro(const std::filesystem::path& arquivo);
+
 inline constexpr const char* naoEhArquivoComum =
     "Não é um arquivo comum (é um dispositivo, um pipe ou algo assim): não é lido.";
 

@@ -6,6 +6,8 @@
 
 #include "URegrasComuns.h"
 
+using namespace nota;
+
 using nota::TResultadoDetalhado;
 
 namespace nfe {
@@ -62,8 +64,10 @@ TConferenciaNota confereNota(const TNota& nota, const std::vector<TAchado>& acha
   bool operacaoDifal = false;
   for (const TItemNota& item : nota.itens) {
     const std::size_t antes = conferencia.achados.size();
-    std::optional<TResultadoDetalhado> resultado;
-    switch (confereGrupo(conferencia, item)) {
+    TItemConferido conferido;
+    conferido.nItem = item.nItem;
+    conferido.situacao = confereGrupo(conferencia, item);
+    switch (conferido.situacao) {
     case TSituacaoGrupo::naoSeAplica:
       break;
     case TSituacaoGrupo::presenteIndevido:
@@ -71,30 +75,34 @@ TConferenciaNota confereNota(const TNota& nota, const std::vector<TAchado>& acha
       break;
     case TSituacaoGrupo::exigidoAusente:
       operacaoDifal = true;
-      resultado = resultadoSemGrupo(conferencia, item);
-      if (resultado) {
-        acrescentaResultado(r.esperado, *resultado);
-      }
+      conferido.entradaDaLei = entradaSemGrupo(conferencia, item);
       break;
     case TSituacaoGrupo::presente: {
       operacaoDifal = true;
-      TItemEmConferencia conferido{item};
-      confereAliquotas(conferencia, conferido);
-      confereValores(conferencia, conferido);
-      resultado = resultadoDaLei(conferencia, conferido);
-      // Without the figures the law's value needs, the item's own is the best there is (its fields have findings).
-      if (resultado) {
-        acrescentaResultado(r.esperado, *resultado);
-      } else {
-        acrescentaCampos(r.esperado, item.difal);
-      }
+      TItemEmConferencia emConferencia{item};
+      confereAliquotas(conferencia, emConferencia);
+      confereValores(conferencia, emConferencia);
+      conferido.metodo = emConferencia.metodo;
+      conferido.baseCasa = emConferencia.baseCasa;
+      conferido.entradaDaLei = entradaDaLei(conferencia, emConferencia);
       break;
     }
+    }
+    if (conferido.entradaDaLei) {
+      conferido.resultado = resultadoDaLei(*conferido.entradaDaLei);
+    }
+    const std::optional<TResultadoDetalhado>& resultado = conferido.resultado;
+    if (resultado) {
+      acrescentaResultado(r.esperado, *resultado);
+    } else if (conferido.situacao == TSituacaoGrupo::presente) {
+      // Without the figures the law's value needs, the item's own is the best there is (its fields have findings).
+      acrescentaCampos(r.esperado, item.difal);
     }
     const bool comAchado = conferencia.achados.size() > antes || temAchadoDe(achadosLeitura, item.nItem);
     if (comAchado && resultado) {
       r.itensEsperados.push_back({item.nItem, *resultado});
     }
+    r.itens.push_back(std::move(conferido));
   }
 
   confereTotais(conferencia);

@@ -2,6 +2,7 @@
 // The rules never read XML; they take the plain note and the dated rates.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,34 @@ struct TItemEsperado {
   nota::TResultadoDetalhado resultado;
 };
 
+// How an item stands towards the group (694, 695).
+enum class TSituacaoGrupo {
+  naoSeAplica,     // no group and none required
+  exigidoAusente,  // 694
+  presente,        // present where it belongs (or where nothing says otherwise)
+  presenteIndevido // 695
+};
+
+// What the rules made of one item, finding or not: for a window that shows the note's items beside the law's.
+struct TItemConferido {
+  int nItem = 0;
+  TSituacaoGrupo situacao = TSituacaoGrupo::naoSeAplica;
+  nota::TMetodoBase metodo =
+      nota::TMetodoBase::porFora; // the method the base matches (por fora when neither, or no group)
+  bool baseCasa = false;          // the note's vBCUFDest matches one of the methods within a cent
+  // The calculator's inputs the law's figures come from, and its result: nothing where the law gives nothing here
+  // (no group required, the group not allowed, or the figures it needs out of the note's reach).
+  std::optional<nota::TEntradaDetalhada> entradaDaLei;
+  std::optional<nota::TResultadoDetalhado> resultado;
+};
+
 struct TConferenciaNota {
   std::vector<TAchado> achados;              // in item order, then the totals; the reader's layout findings first
   TSomasDifal encontrado;                    // the sums of the items' fields as the note carries them
   TSomasDifal esperado;                      // the sums of what the law gives for each item
   std::vector<TItemEsperado> itensEsperados; // items with a finding only
+  // Every item, in the note's order; empty for a note issued before the sharing began (nothing was checked).
+  std::vector<TItemConferido> itens;
   // An outgoing note from 2016 on whose items carry the group or must: the apuração counts it.
   bool entraNaApuracao = false;
   bool temRejeicao() const;

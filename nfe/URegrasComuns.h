@@ -11,6 +11,7 @@
 #include "UAchado.h"
 #include "UCalculoDetalhado.h"
 #include "UNota.h"
+#include "URegras.h"
 #include "UVigencias.h"
 
 namespace nfe::regras {
@@ -85,14 +86,7 @@ struct TItemEmConferencia {
   std::optional<nota::TPercentual> pICMSInterEsperado;   // set when the note's is wrong (697, 698)
   std::optional<int> partilhaEsperada;                   // the share of the reference year, when there is one
   nota::TMetodoBase metodo = nota::TMetodoBase::porFora; // the method the item's base matches (por fora when neither)
-};
-
-// How an item stands towards the group (694, 695).
-enum class TSituacaoGrupo {
-  naoSeAplica,     // no group and none required
-  exigidoAusente,  // 694
-  presente,        // present where it belongs (or where nothing says otherwise)
-  presenteIndevido // 695
+  bool baseCasa = false;                                 // the base matches one of the methods
 };
 
 // 694 and 695 for one item, and the group's required fields. Only for notes issued from 2016-01-01.
@@ -101,12 +95,14 @@ TSituacaoGrupo confereGrupo(TNotaEmConferencia& nota, const TItemNota& item);
 void confereAliquotas(TNotaEmConferencia& nota, TItemEmConferencia& item);
 // 793, 815, 816 and the base's method for an item whose group is present.
 void confereValores(TNotaEmConferencia& nota, TItemEmConferencia& item);
-// What the law gives for an item whose group is present: the note's internal rates, the right interstate rate and
-// share, the matched method; nothing when the item's figures cannot be had.
-std::optional<nota::TResultadoDetalhado> resultadoDaLei(const TNotaEmConferencia& nota, const TItemEmConferencia& item);
-// What the law gives for an item whose required group is missing: the table's rates for the destination, the rate
-// by origin and states, the year's share, por fora; nothing without a table row or the item's figures.
-std::optional<nota::TResultadoDetalhado> resultadoSemGrupo(const TNotaEmConferencia& nota, const TItemNota& item);
+// The calculator's inputs the law's figures come from, for an item whose group is present: the note's internal rates,
+// the right interstate rate and share, the matched method; nothing when the item's figures cannot be had.
+std::optional<nota::TEntradaDetalhada> entradaDaLei(const TNotaEmConferencia& nota, const TItemEmConferencia& item);
+// Likewise for an item whose required group is missing: the table's rates for the destination, the rate by origin
+// and states, the year's share, por fora; nothing without a table row or the item's figures.
+std::optional<nota::TEntradaDetalhada> entradaSemGrupo(const TNotaEmConferencia& nota, const TItemNota& item);
+// What the law gives from those inputs: nothing when the calculator refuses them.
+std::optional<nota::TResultadoDetalhado> resultadoDaLei(const nota::TEntradaDetalhada& entrada);
 // 798, 799, 800 and the infCpl text, after the items.
 void confereTotais(TNotaEmConferencia& nota);
 void confereInformacoesComplementares(TNotaEmConferencia& nota);

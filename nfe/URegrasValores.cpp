@@ -6,6 +6,8 @@
 #include "UDivisaoExata.h"
 #include "URegrasComuns.h"
 
+using namespace nota;
+
 using nota::aliquotaInterestadualDetalhada;
 using nota::calculaDetalhado;
 using nota::dicaMetodoDestino;
@@ -153,6 +155,7 @@ void confereBase(TNotaEmConferencia& conferencia, TItemEmConferencia& conferido)
   const bool casaPorFora = !alemDaTolerancia(*base, porFora.vBCUFDest);
   const bool casaPorDentro = haPorDentro && !alemDaTolerancia(*base, porDentro.vBCUFDest);
   conferido.metodo = !casaPorFora && casaPorDentro ? TMetodoBase::porDentro : TMetodoBase::porFora;
+  conferido.baseCasa = casaPorFora || casaPorDentro;
 
   const std::string uf = conferencia.nota.ufDestino();
   const std::string_view dica = dicaMetodoDestino(uf);
@@ -184,7 +187,7 @@ void confereValores(TNotaEmConferencia& conferencia, TItemEmConferencia& conferi
   confereBase(conferencia, conferido);
 }
 
-std::optional<TResultadoDetalhado> resultadoDaLei(const TNotaEmConferencia&, const TItemEmConferencia& conferido) {
+std::optional<TEntradaDetalhada> entradaDaLei(const TNotaEmConferencia&, const TItemEmConferencia& conferido) {
   const TGrupoDifal& g = conferido.item.difal;
   std::optional<TEntradaDetalhada> e = partesDoItem(conferido.item);
   const std::optional<TPercentual> interna = valorCampo(g.pICMSUFDest, true);
@@ -206,14 +209,10 @@ std::optional<TResultadoDetalhado> resultadoDaLei(const TNotaEmConferencia&, con
   e->pICMSInter = *interestadual;
   e->pICMSInterPart = *partilha;
   e->metodo = conferido.metodo;
-  const TResultadoDetalhado r = calculaDetalhado(*e);
-  if (r.recusa != TRecusaDetalhada::nenhuma) {
-    return std::nullopt;
-  }
-  return r;
+  return e;
 }
 
-std::optional<TResultadoDetalhado> resultadoSemGrupo(const TNotaEmConferencia& conferencia, const TItemNota& item) {
+std::optional<TEntradaDetalhada> entradaSemGrupo(const TNotaEmConferencia& conferencia, const TItemNota& item) {
   const TVigencia* linha = conferencia.vigencia;
   const std::optional<TParEstados> par = parEstados(conferencia.nota);
   const std::optional<int> partilha = percPartilhaDestDoAno(conferencia.nota.emissao.ano);
@@ -226,7 +225,11 @@ std::optional<TResultadoDetalhado> resultadoSemGrupo(const TNotaEmConferencia& c
   e->pICMSInter = aliquotaInterestadualDetalhada(*item.orig, par->origem, par->destino);
   e->pICMSInterPart = *partilha;
   e->metodo = TMetodoBase::porFora;
-  const TResultadoDetalhado r = calculaDetalhado(*e);
+  return e;
+}
+
+std::optional<TResultadoDetalhado> resultadoDaLei(const TEntradaDetalhada& entrada) {
+  const TResultadoDetalhado r = calculaDetalhado(entrada);
   if (r.recusa != TRecusaDetalhada::nenhuma) {
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -50,6 +51,9 @@ std::optional<TIdentidadeArquivo> identidadeArquivo(const QString& caminho);
 // table engine does: yes on Linux; no on Windows, where SQLite opens its files without sharing their deletion (the
 // other program is told the file is in use, and the file stays as it was).
 bool permiteApagarArquivoAberto();
+// The path for the standard library's file calls (the NF-e readers): in the file-name encoding on Linux, UTF-16 on
+// Windows, so that a name in any script opens.
+std::filesystem::path caminhoPadrao(const QString& caminho);
 bool pastaExiste(const QString& caminho);
 bool criaPastaComPais(const QString& caminho);
 bool apagaArquivo(const QString& caminho);

@@ -142,6 +142,10 @@ QString pastaExecutavel() {
 
 TCaminhoNativo::TCaminhoNativo(const QString& caminho) : estreito(QFile::encodeName(caminho)) {}
 
+std::filesystem::path caminhoPadrao(const QString& caminho) {
+  return std::filesystem::path(QFile::encodeName(caminho).toStdString());
+}
+
 std::optional<TIdentidadeArquivo> identidadeArquivo(const TCaminhoNativo& caminho) {
   struct stat info {};
   if (::stat(caminho.estreito.constData(), &info) != 0)

@@ -68,6 +68,10 @@ QString pastaExecutavel() {
 
 TCaminhoNativo::TCaminhoNativo(const QString& caminho) : largo(QDir::toNativeSeparators(caminho)) {}
 
+std::filesystem::path caminhoPadrao(const QString& caminho) {
+  return std::filesystem::path(QDir::toNativeSeparators(caminho).toStdWString());
+}
+
 std::optional<TIdentidadeArquivo> identidadeArquivo(const TCaminhoNativo& caminho) {
   // Attributes only, sharing everything: never in the way of another program, nor of our own open connection.
   const HANDLE arquivo =

@@ -14,6 +14,9 @@
 #include "UGravaZip.h"
 #include "ULeitorNFe.h"
 #include "URegras.h"
+#include "VigenciasCasos.h"
+
+using namespace nota;
 
 using nota::TMetodoBase;
 
@@ -22,29 +25,10 @@ namespace {
 using gerador::TCaso;
 using gerador::TFalha;
 
-nfe::TData dataDe(const std::string& dh) {
-  return {std::stoi(dh.substr(0, 4)), std::stoi(dh.substr(5, 2)), std::stoi(dh.substr(8, 2))};
-}
+using testeNfe::dataDe;
 
-// The rates in force as each case states them, a row per case's day: the cases' own figures (that they are the
-// project's dated rates is the generator's test).
 const nfe::TTabelaVigencias& vigencias() {
-  static const nfe::TTabelaVigencias tabela = [] {
-    std::vector<nfe::TVigencia> linhas;
-    for (const TCaso& c : gerador::casosNomeados()) {
-      nfe::TVigencia v;
-      v.uf = c.ufEntrega.empty() ? c.ufDestinatario : c.ufEntrega;
-      v.inicio = dataDe(c.dhEmi);
-      v.fim = v.inicio;
-      v.interna = c.pICMSUFDest;
-      v.fcp = c.pFCPUFDest;
-      v.lei = "caso " + c.nome;
-      v.confianca = "alta";
-      linhas.push_back(v);
-    }
-    return nfe::TTabelaVigencias(std::move(linhas));
-  }();
-  return tabela;
+  return testeNfe::vigenciasDosCasos();
 }
 
 // What a case gives beyond its fault: a base worked out por dentro is named as such (aviso "base") even where the
