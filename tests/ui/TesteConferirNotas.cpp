@@ -176,12 +176,17 @@ QString situacaoEsperada(const nfe::TResultadoEntrada& r) {
   return {};
 }
 
-TLinhaEsperada linhaEsperada(const nfe::TResultadoEntrada& r, const QString& pastaEscolhida) {
+// Below a folder chosen, the path from it; a file chosen on its own (a zip too), its name.
+TLinhaEsperada linhaEsperada(const nfe::TResultadoEntrada& r, const QStringList& escolhidos) {
   TLinhaEsperada e;
   e.caminho = textoCaminho(r.entrada.arquivo);
   e.entradaZip = qs(r.entrada.entradaZip);
-  QString arquivo = e.caminho.startsWith(pastaEscolhida + u'/') ? e.caminho.mid(pastaEscolhida.size() + 1)
-                                                                : e.caminho.section(u'/', -1);
+  QString arquivo = e.caminho.section(u'/', -1);
+  for (const QString& escolhido : escolhidos)
+    if (e.caminho.startsWith(escolhido + u'/')) {
+      arquivo = e.caminho.mid(escolhido.size() + 1);
+      break;
+    }
   if (!e.entradaZip.isEmpty())
     arquivo += QStringLiteral(" › ") + e.entradaZip;
   QStringList c{situacaoEsperada(r), arquivo};
@@ -218,15 +223,18 @@ struct TReferencia {
   std::string csvApuracao;
 };
 
-TReferencia referencia(const QString& pasta, const nfe::TTabelaVigencias& vigencias,
+TReferencia referencia(const QStringList& caminhos, const nfe::TTabelaVigencias& vigencias,
                        std::size_t limite = std::numeric_limits<std::size_t>::max()) {
   TReferencia ref;
   std::ostringstream achados;
   nfe::TRelatorioAchadosCsv relatorio(achados);
-  nfe::confereEntradas({caminhoDe(pasta)}, vigencias, {}, [&](nfe::TResultadoEntrada&& r) {
+  std::vector<fs::path> entradas;
+  for (const QString& caminho : caminhos)
+    entradas.push_back(caminhoDe(caminho));
+  nfe::confereEntradas(entradas, vigencias, {}, [&](nfe::TResultadoEntrada&& r) {
     if (ref.linhas.size() >= limite)
       return;
-    ref.linhas.push_back(linhaEsperada(r, pasta));
+    ref.linhas.push_back(linhaEsperada(r, caminhos));
     ref.resumo.acrescenta(r);
     relatorio.acrescenta(r);
   });
@@ -302,6 +310,7 @@ private slots:
   void textosDoAndamento_data();
   void textosDoAndamento();
   void pastaConferidaAteOFim();
+  void arquivosEZipEscolhidos();
   void filtroPorSituacao_data();
   void filtroPorSituacao();
   void ordenaPeloValor_data();
@@ -513,7 +522,7 @@ void TesteConferirNotas::textosDoAndamento() {
 // Every input of the folder gets its row, in the inputs' order, with what the core found in it; the apuração is the
 // core's over the same inputs, and the status line sums the run up.
 void TesteConferirNotas::pastaConferidaAteOFim() {
-  const TReferencia ref = referencia(casos_, vigenciasDoProjeto());
+  const TReferencia ref = referencia({casos_}, vigenciasDoProjeto());
   QVERIFY(ref.resumo.contagem().notas > 10);
   QCOMPARE(ref.resumo.contagem().ilegiveis, std::size_t(1));
   QVERIFY(ref.resumo.contagem().canceladas > 0);
@@ -547,6 +556,30 @@ void TesteConferirNotas::pastaConferidaAteOFim() {
   QVERIFY(controle<QPushButton>(QStringLiteral("btnExportarApuracao"))->isEnabled());
 }
 
+// Several files chosen at once, a zip among them: each of the zip's entries gets its row under the zip's name.
+void TesteConferirNotas::arquivosEZipEscolhidos() {
+  const QStringList escolhidos{QDir(casos_).filePath(QStringLiteral("notas-2025-10.zip")),
+                               QDir(casos_).filePath(QStringLiteral("porFora1Item.xml"))};
+  const TReferencia ref = referencia(escolhidos, vigenciasDoProjeto());
+  QVERIFY(ref.linhas.size() > 2);
+  QVERIFY(abreJanela());
+  dialogosDeTeste::enfileira(escolhidos);
+  clica("btnEscolherArquivos");
+  QVERIFY(esperaFim());
+  QCOMPARE(dialogosDeTeste::vistos().size(), 1);
+  QCOMPARE(dialogosDeTeste::vistos().first().tipo, dialogosDeTeste::TTipoDialogo::arquivos);
+  dialogosDeTeste::limpa();
+  const QList<QStringList> linhas = linhasDaView(notas());
+  QCOMPARE(linhas.size(), qsizetype(ref.linhas.size()));
+  for (qsizetype i = 0; i < linhas.size(); ++i) {
+    QCOMPARE(linhas[i], ref.linhas[std::size_t(i)].celulas);
+    QVERIFY2(linhas[i][1] == QStringLiteral("porFora1Item.xml") ||
+                 linhas[i][1].startsWith(QStringLiteral("notas-2025-10.zip › ")),
+             qPrintable(linhas[i][1]));
+  }
+  QCOMPARE(linhasDaView(controle<QTableView>(QStringLiteral("tblApuracao"))), apuracaoEsperada(ref.resumo.apuracao()));
+}
+
 void TesteConferirNotas::filtroPorSituacao_data() {
   QTest::addColumn<QString>("filtro");
   QTest::addColumn<QStringList>("situacoes");
@@ -565,7 +598,7 @@ void TesteConferirNotas::filtroPorSituacao_data() {
 void TesteConferirNotas::filtroPorSituacao() {
   QFETCH(QString, filtro);
   QFETCH(QStringList, situacoes);
-  const TReferencia ref = referencia(casos_, vigenciasDoProjeto());
+  const TReferencia ref = referencia({casos_}, vigenciasDoProjeto());
   qsizetype esperadas = 0;
   for (const TLinhaEsperada& l : ref.linhas)
     esperadas += situacoes.contains(l.celulas[0]);
@@ -679,7 +712,7 @@ void TesteConferirNotas::cancelarGuardaOQueFoiFeito() {
   QVERIFY2(feitas > 0 && feitas < documentos, qPrintable(progresso()));
   QCOMPARE(notas()->model()->rowCount(), feitas);
 
-  const TReferencia ref = referencia(corpus, vigenciasDoProjeto(), std::size_t(feitas));
+  const TReferencia ref = referencia({corpus}, vigenciasDoProjeto(), std::size_t(feitas));
   for (int i = 0; i < feitas; ++i)
     QCOMPARE(linhaDaView(notas(), i), ref.linhas[std::size_t(i)].celulas);
   QCOMPARE(linhasDaView(controle<QTableView>(QStringLiteral("tblApuracao"))), apuracaoEsperada(ref.resumo.apuracao()));
@@ -738,7 +771,7 @@ void TesteConferirNotas::abertaPeloDonoUmaVez() {
 // Both reports are the console's own files for the same folder: the findings of every input and the apuração, byte
 // for byte, written through the save dialog.
 void TesteConferirNotas::exportaComoOConsole() {
-  const TReferencia ref = referencia(casos_, vigenciasDoProjeto());
+  const TReferencia ref = referencia({casos_}, vigenciasDoProjeto());
   QVERIFY(abreJanela());
   QVERIFY(conferePasta(casos_));
   const QString saida = ambiente_->tmp.filePath(QStringLiteral("saida"));
@@ -855,7 +888,7 @@ void TesteConferirNotas::notaEscolhida_data() {
 void TesteConferirNotas::notaEscolhida() {
   QFETCH(bool, doZip);
   QFETCH(bool, comEnter);
-  const TReferencia ref = referencia(casos_, vigenciasDoProjeto());
+  const TReferencia ref = referencia({casos_}, vigenciasDoProjeto());
   const QStringList situacoes{"Rejeição", "Divergência", "Aviso", "Sem achados"};
   const auto esperada = std::find_if(ref.linhas.begin(), ref.linhas.end(), [&](const TLinhaEsperada& l) {
     return situacoes.contains(l.celulas[0]) && l.entradaZip.isEmpty() != doZip;
@@ -911,7 +944,7 @@ void TesteConferirNotas::semTabelaPorData() {
   else
     QVERIFY2(aviso->text().startsWith(comeco) && aviso->text().endsWith(fim), qPrintable(aviso->text()));
 
-  const TReferencia ref = referencia(casos_, nfe::TTabelaVigencias());
+  const TReferencia ref = referencia({casos_}, nfe::TTabelaVigencias());
   QVERIFY(conferePasta(casos_));
   QCOMPARE(notas()->model()->rowCount(), int(ref.linhas.size()));
   for (int i = 0; i < int(ref.linhas.size()); ++i)

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <vector>
