@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "Arquivos.h"
@@ -54,21 +55,28 @@ TfrmConferirNotas::TfrmConferirNotas(QWidget* parent)
   relogio_ = new QTimer(this);
   relogio_->setInterval(intervaloColheita);
 
+  const int alturaLinha = fontMetrics().height() + 6;
   QTableView* notas = ui->tblNotas;
   notas->setModel(filtro_);
   // The inputs' own order until the user picks a column.
   notas->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   notas->verticalHeader()->hide();
-  notas->verticalHeader()->setDefaultSectionSize(notas->fontMetrics().height() + 6);
+  notas->verticalHeader()->setDefaultSectionSize(alturaLinha);
+  // The file's name takes what the figures leave.
   notas->horizontalHeader()->setStretchLastSection(false);
-  notas->setColumnWidth(TModeloNotas::colSituacao, 95);
-  notas->setColumnWidth(TModeloNotas::colArquivo, 300);
-  for (int coluna : {TModeloNotas::colUFEmitente, TModeloNotas::colUFDestino, TModeloNotas::colItens})
-    notas->setColumnWidth(coluna, 62);
+  notas->horizontalHeader()->setSectionResizeMode(TModeloNotas::colArquivo, QHeaderView::Stretch);
+  const std::pair<int, int> larguras[] = {{TModeloNotas::colSituacao, 90},   {TModeloNotas::colNumero, 70},
+                                          {TModeloNotas::colEmissao, 80},    {TModeloNotas::colUFEmitente, 60},
+                                          {TModeloNotas::colUFDestino, 60},  {TModeloNotas::colItens, 45},
+                                          {TModeloNotas::colDifalNota, 100}, {TModeloNotas::colDifalLei, 100},
+                                          {TModeloNotas::colFcpNota, 100},   {TModeloNotas::colFcpLei, 100}};
+  for (const auto& [coluna, largura] : larguras)
+    notas->setColumnWidth(coluna, largura);
   notas->installEventFilter(this);
 
   ui->tblApuracao->setModel(apuracao_);
   ui->tblApuracao->verticalHeader()->hide();
+  ui->tblApuracao->verticalHeader()->setDefaultSectionSize(alturaLinha);
   ui->tblApuracao->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   ui->splTabelas->setStretchFactor(0, 3);
   ui->splTabelas->setStretchFactor(1, 1);
