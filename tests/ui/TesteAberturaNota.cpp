@@ -12,6 +12,7 @@
 #include "TListaAchados.h"
 #include "UAberturaNota.h"
 #include "UCasosNomeados.h"
+#include "UDialogosArquivo.h"
 #include "UGeradorNFe.h"
 #include "UGravaZip.h"
 #include "VigenciasCasos.h"
@@ -51,7 +52,7 @@ class TesteAberturaNota : public QObject {
 
 private slots:
   void initTestCase() {
-    dialogosNotaDeTeste::ativa();
+    dialogosDeTeste::ativa();
     QVERIFY(pasta.isValid());
     const gerador::TCasoGerado es = gerador::geraCaso(caso("zipadaES"));
     const gerador::TCasoGerado df = gerador::geraCaso(caso("zipadaDFCancelada"));
@@ -63,7 +64,7 @@ private slots:
     mes.acrescenta("2025-10/zipadaDFCancelada.xml", df.xml);
     mes.fecha();
   }
-  void init() { dialogosNotaDeTeste::limpa(); }
+  void init() { dialogosDeTeste::limpa(); }
 
   void listaMostraOsAchados_data() {
     QTest::addColumn<QString>("caso");
@@ -150,9 +151,13 @@ private slots:
     QFETCH(QStringList, vistos);
     QFETCH(QString, nNF);
     for (int i = 0; i < respostas.size(); ++i)
-      dialogosNotaDeTeste::enfileira(i == 0 ? pasta.filePath(respostas[i]) : respostas[i]);
+      dialogosDeTeste::enfileira({i == 0 ? pasta.filePath(respostas[i]) : respostas[i]});
     const std::optional<nfe::TNotaAberta> nota = abreNotaPedida(nullptr, testeNfe::vigenciasDosCasos());
-    QCOMPARE(dialogosNotaDeTeste::vistos(), vistos);
+    QStringList vistosAgora;
+    for (const dialogosDeTeste::TDialogoVisto& visto : dialogosDeTeste::vistos())
+      vistosAgora.append(visto.tipo == dialogosDeTeste::TTipoDialogo::nota ? QStringLiteral("arquivo")
+                                                                           : QStringLiteral("zip: ") + visto.sugerido);
+    QCOMPARE(vistosAgora, vistos);
     QCOMPARE(nota.has_value(), !nNF.isEmpty());
     if (nota) {
       QVERIFY2(nota->lida, nota->motivo.c_str());
@@ -179,7 +184,7 @@ private slots:
     QVERIFY(nota);
     QVERIFY(!nota->lida);
     QCOMPARE(textoNotaNaoAberta(*nota), texto);
-    QVERIFY(dialogosNotaDeTeste::vistos().isEmpty());
+    QVERIFY(dialogosDeTeste::vistos().isEmpty());
   }
 
   void arquivoArrastadoEhOPrimeiroLocal() {

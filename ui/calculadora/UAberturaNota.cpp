@@ -1,60 +1,14 @@
 #include "UAberturaNota.h"
 
-#include <QFileDialog>
-#include <QInputDialog>
 #include <QMimeData>
-#include <QQueue>
 #include <QUrl>
 #include <string>
 
 #include "Arquivos.h"
+#include "UDialogosArquivo.h"
 #include "UEntradas.h"
 
 using namespace nota;
-
-namespace {
-
-struct TEstado {
-  bool teste = false;
-  QQueue<std::optional<QString>> respostas;
-  QStringList vistos;
-};
-
-TEstado& estado() {
-  static TEstado e;
-  return e;
-}
-
-std::optional<QString> respostaDeTeste(const QString& visto) {
-  estado().vistos.append(visto);
-  return estado().respostas.isEmpty() ? std::nullopt : estado().respostas.dequeue();
-}
-
-const QString tituloAbrir = QStringLiteral("Abrir NF-e");
-
-} // namespace
-
-std::optional<QString> pedeArquivoNota(QWidget* pai) {
-  if (estado().teste)
-    return respostaDeTeste(QStringLiteral("arquivo"));
-  const QString arquivo = QFileDialog::getOpenFileName(pai, tituloAbrir, QString(),
-                                                       QStringLiteral("NF-e (*.xml *.zip);;Todos os arquivos (*)"));
-  if (arquivo.isEmpty())
-    return std::nullopt;
-  return arquivo;
-}
-
-std::optional<QString> pedeEntradaZip(QWidget* pai, const QStringList& nomes) {
-  if (estado().teste)
-    return respostaDeTeste(QStringLiteral("zip: ") + nomes.join(QStringLiteral(", ")));
-  bool escolheu = false;
-  const QString nome =
-      QInputDialog::getItem(pai, tituloAbrir, QStringLiteral("O zip tem %1 notas. Qual abrir?").arg(nomes.size()),
-                            nomes, 0, false, &escolheu);
-  if (!escolheu)
-    return std::nullopt;
-  return nome;
-}
 
 std::optional<nfe::TNotaAberta> abreNotaDoArquivo(QWidget* pai, const QString& caminho,
                                                   const nfe::TTabelaVigencias& vigencias) {
@@ -99,22 +53,3 @@ std::optional<QString> arquivoArrastado(const QMimeData& dados) {
 QString textoNotaNaoAberta(const nfe::TNotaAberta& nota) {
   return QString::fromStdString(nfe::textoNotaNaoLida(nota));
 }
-
-namespace dialogosNotaDeTeste {
-void ativa() {
-  estado().teste = true;
-}
-
-void enfileira(std::optional<QString> resposta) {
-  estado().respostas.enqueue(std::move(resposta));
-}
-
-QStringList vistos() {
-  return estado().vistos;
-}
-
-void limpa() {
-  estado().vistos.clear();
-  estado().respostas.clear();
-}
-} // namespace dialogosNotaDeTeste

@@ -1,6 +1,6 @@
 // "Abrir NF-e…" and a file dropped on the calculator: which file, which note of a zip, and the note read and checked
-// through the checker's core. The two dialogs go through one seam that tests answer in advance, so that no test ever
-// waits on a real one.
+// through the checker's core. Its two dialogs are the calculator's file dialogs (UDialogosArquivo.h), which tests
+// answer in advance.
 #pragma once
 
 #include <QString>
@@ -12,11 +12,6 @@
 
 class QMimeData;
 class QWidget;
-
-// The file to open; nullopt when the user cancels.
-std::optional<QString> pedeArquivoNota(QWidget* pai);
-// The note to open among a zip's .xml entries; nullopt when the user cancels.
-std::optional<QString> pedeEntradaZip(QWidget* pai, const QStringList& nomes);
 
 // The note the file holds (a zip of several notes asks which); nullopt when the user gave up. A file that cannot be
 // read gives a note not lida, with its reason: nothing here throws at the window.
@@ -30,13 +25,3 @@ std::optional<QString> arquivoArrastado(const QMimeData& dados);
 
 // What the window says of a note it could not open: "Não foi possível ler a nota: <motivo> (linha L, coluna C)."
 QString textoNotaNaoAberta(const nfe::TNotaAberta& nota);
-
-// Test seam: once active, no dialog is shown; each one is recorded and answered at once with the next queued answer
-// (nullopt, as Cancel, when none is queued).
-namespace dialogosNotaDeTeste {
-void ativa();
-void enfileira(std::optional<QString> resposta);
-// The dialogs asked for, as "arquivo" and "zip: a.xml, b.xml".
-QStringList vistos();
-void limpa();
-} // namespace dialogosNotaDeTeste

@@ -1,6 +1,7 @@
 #include "UDialogosArquivo.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QQueue>
 
 namespace {
@@ -23,6 +24,13 @@ QStringList respostaDeTeste(dialogosDeTeste::TTipoDialogo tipo, const QString& t
 
 const QString tituloArquivos = QStringLiteral("Escolher notas a conferir");
 const QString tituloPasta = QStringLiteral("Escolher a pasta das notas");
+const QString tituloAbrir = QStringLiteral("Abrir NF-e");
+
+std::optional<QString> umaResposta(const QStringList& resposta) {
+  if (resposta.isEmpty())
+    return std::nullopt;
+  return resposta.constFirst();
+}
 
 } // namespace
 
@@ -49,6 +57,29 @@ QString escolheArquivoRelatorio(QWidget* dono, const QString& titulo, const QStr
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
     return {};
   return dialogo.selectedFiles().constFirst();
+}
+
+std::optional<QString> pedeArquivoNota(QWidget* dono) {
+  if (estado().teste)
+    return umaResposta(respostaDeTeste(dialogosDeTeste::TTipoDialogo::nota, tituloAbrir));
+  const QString arquivo = QFileDialog::getOpenFileName(dono, tituloAbrir, QString(),
+                                                       QStringLiteral("NF-e (*.xml *.zip);;Todos os arquivos (*)"));
+  if (arquivo.isEmpty())
+    return std::nullopt;
+  return arquivo;
+}
+
+std::optional<QString> pedeEntradaZip(QWidget* dono, const QStringList& nomes) {
+  if (estado().teste)
+    return umaResposta(
+        respostaDeTeste(dialogosDeTeste::TTipoDialogo::entradaZip, tituloAbrir, nomes.join(QStringLiteral(", "))));
+  bool escolheu = false;
+  const QString nome =
+      QInputDialog::getItem(dono, tituloAbrir, QStringLiteral("O zip tem %1 notas. Qual abrir?").arg(nomes.size()),
+                            nomes, 0, false, &escolheu);
+  if (!escolheu)
+    return std::nullopt;
+  return nome;
 }
 
 namespace dialogosDeTeste {
