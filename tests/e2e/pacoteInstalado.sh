@@ -31,7 +31,7 @@ posicao() {
       match($0, /<x>[0-9]+/); x = substr($0, RSTART + 3, RLENGTH - 3)
       match($0, /<y>[0-9]+/); y = substr($0, RSTART + 3, RLENGTH - 3)
       print x, y; exit
-    }' "$raiz/ui/UFrmMain.ui"
+    }' "$raiz/ui/apurador/UFrmMain.ui"
 }
 
 # The text of a read-only field, selected and copied as a user would.
