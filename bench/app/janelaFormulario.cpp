@@ -4,12 +4,8 @@
 
 #include "Fontes.h"
 #include "UFonteFormulario.h"
+#include "URecursos.h"
 #include "ui_UFrmMain.h"
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void registraRecursos() {
-  Q_INIT_RESOURCE(recursos);
-}
 
 int main(int argc, char* argv[]) {
   QApplication aplicacao(argc, argv);

@@ -44,6 +44,7 @@
 #include "URelatorios.h"
 #include "UTabelaCifrada.h"
 #include "UTabelasAliquotas.h"
+#include "UTextoQt.h"
 #include "UTextosConferencia.h"
 #include "UValorDecimal.h"
 
@@ -54,10 +55,6 @@ using namespace std::chrono_literals;
 
 // Generous: the machine is shared; a wait ends as soon as its condition holds.
 constexpr int esperaMaxima = 120000; // ms
-
-QString qs(std::string_view texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-}
 
 QString textoCaminho(const fs::path& caminho) {
   return QString::fromStdU16String(caminho.generic_u16string());

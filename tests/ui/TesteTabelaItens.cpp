@@ -23,6 +23,7 @@
 #include "Caixas.h"
 #include "TTabelaItens.h"
 #include "UCalculoDetalhado.h"
+#include "UTextoQt.h"
 #include "UValorDecimal.h"
 
 using namespace nota;
@@ -33,10 +34,6 @@ using TLinhaTextos = QStringList; // the texts shown in one row, column by colum
 const QString msgLimite = QStringLiteral("A NF-e aceita no máximo 990 itens.");
 const QString msgInformeProdutos = QStringLiteral("Informe o valor dos produtos.");
 const QString msgInformeAliquota = QStringLiteral("Informe a alíquota.");
-
-QString qs(std::string_view texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-}
 
 QString origem(int codigo) {
   return QString::number(codigo) + QStringLiteral(" - ") + qs(textoOrigem(codigo));

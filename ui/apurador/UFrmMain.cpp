@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QTimer>
 #include <exception>
 
@@ -27,6 +25,7 @@
 #include "UInformacaoUFDestinatario.h"
 #include "UJUtils.h"
 #include "UManipulador.h"
+#include "URecursos.h"
 #include "UTabelasAliquotas.h"
 #include "UTextoValor.h"
 #include "ui_UFrmMain.h"
@@ -41,11 +40,6 @@ QString deUtf8(const std::string& texto) {
 }
 
 } // namespace
-
-// Resources of a static library are registered by hand (outside any namespace, as Qt requires).
-static void registraRecursos() {
-  Q_INIT_RESOURCE(recursos);
-}
 
 TfrmMain::TfrmMain(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -129,15 +123,7 @@ void TfrmMain::ajustaLayout() {
 }
 
 void TfrmMain::poeIcone() {
-  // Read as PNG only: a picture whose format is guessed is first offered to every picture plug-in, which loads
-  // them all.
-  QIcon icone;
-  for (int tamanho : {16, 32, 48, 64}) {
-    QImageReader leitor(QStringLiteral(":/imagens/icone%1.png").arg(tamanho), "png");
-    leitor.setAutoDetectImageFormat(false);
-    icone.addPixmap(QPixmap::fromImage(leitor.read()));
-  }
-  setWindowIcon(icone);
+  setWindowIcon(iconeDoPrograma());
 }
 
 QString TfrmMain::PastaDeDadosEXE() const {

@@ -1,13 +1,10 @@
 #include "TListaAchados.h"
+#include "UTextoQt.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
 namespace {
-
-QString qs(std::string_view texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-}
 
 // The checker writes figures with a point; the user reads them as typed in the calculator.
 QString figura(const std::string& texto, QChar separadorDecimal) {

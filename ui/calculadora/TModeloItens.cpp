@@ -6,6 +6,7 @@
 #include "ConfiguracoesRegionais.h"
 #include "UColagemItens.h"
 #include "UMarcasItens.h"
+#include "UTextoQt.h"
 #include "UValorDecimal.h"
 
 using namespace nota;
@@ -15,10 +16,6 @@ const QString msgInformeProdutos = QStringLiteral("Informe o valor dos produtos.
 const QString msgInformeAliquota = QStringLiteral("Informe a alíquota.");
 const QString msgOrigem = QStringLiteral("A origem é um código de 0 a 8.");
 const QString msgRateada = QStringLiteral("Parte do valor informado para a nota toda.");
-
-QString qs(std::string_view texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-}
 
 QString formataValor(std::int64_t valor, int coluna, char separador) {
   return QString::fromStdString(TModeloItens::colunaPercentual(coluna) ? formataPercentualExato(valor, separador)

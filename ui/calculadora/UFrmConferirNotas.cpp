@@ -28,6 +28,7 @@
 #include "UModeloApuracao.h"
 #include "UModeloNotas.h"
 #include "URelatorios.h"
+#include "UTextoQt.h"
 #include "UTextosConferencia.h"
 #include "ui_UFrmConferirNotas.h"
 
@@ -35,10 +36,6 @@ namespace {
 
 // Often enough for the list to follow the run, seldom enough that the window never falls behind it.
 constexpr int intervaloColheita = 100; // ms
-
-QString qs(const std::string& texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-}
 
 std::filesystem::path caminhoDe(const QString& texto) {
   return std::filesystem::path(texto.toStdU16String());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "UConferencia.h"
+#include "UTextoQt.h"
 
 namespace {
 
@@ -13,10 +14,6 @@ constexpr int achadosNoDetalhe = 5;
 // Texts longer than this, or past this many, are not shared: they are not states.
 constexpr qsizetype maiorTextoCompartilhado = 4;
 constexpr qsizetype maisTextosCompartilhados = 256;
-
-QString qs(const std::string& texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-}
 
 QString textoCaminho(const std::filesystem::path& caminho) {
   try {

@@ -4,13 +4,10 @@
 
 #include "UApuracao.h"
 #include "URelatorios.h"
+#include "UTextoQt.h"
 #include "UValorDecimal.h"
 
 namespace {
-
-QString qs(const std::string& texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-}
 
 // "AAAA-MM" as "MM/AAAA"; anything else as it is.
 QString textoMes(const std::string& anoMes) {
