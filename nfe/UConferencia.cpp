@@ -392,7 +392,11 @@ void confereEntradas(const std::vector<std::filesystem::path>& caminhos, const T
   const auto inicio = TRelogio::now();
   TChaves canceladas;
   std::size_t total = 0;
-  if (!primeiraPassada(caminhos, opcoes, canceladas, total))
+  const bool seguir = primeiraPassada(caminhos, opcoes, canceladas, total);
+  // The first pass read its events on the calling thread, which may be one that ends after the run (the window's):
+  // its kept pages go back now, as every reading thread's do.
+  leitura::devolveMemoriaXml();
+  if (!seguir)
     return;
   TMotor motor(caminhos, vigencias, canceladas, opcoes, total, inicio);
   motor.executa(resultado);
