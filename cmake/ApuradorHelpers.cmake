@@ -17,7 +17,7 @@ function(apurador_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
-  _apurador_usa_pch_testes(${T_NAME} ${T_LIBS})
+  apurador_usa_pch_teste(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(xdg ${CMAKE_BINARY_DIR}/test-xdg/${T_NAME})
   file(MAKE_DIRECTORY ${xdg})
@@ -68,111 +68,4 @@ function(apurador_add_e2e nome script)
     RESOURCE_LOCK ${APURADOR_E2E_TELA}
     LABELS e2e
     ENVIRONMENT "${APURADOR_E2E_AMBIENTE}")
-endfunction()
-
-# The precompiled headers of the tests. Parsing GoogleTest's or Qt's headers was most of a test file's compile time,
-# paid again by every file: the tests of each kind (GoogleTest; Qt without the windows; Qt with them) now reuse one
-# precompiled header per build tree, made by a small object library when the first test of the kind is registered.
-# GCC takes a precompiled header only where the macros and the position-independence it was made with are the same:
-# each library has exactly the usage requirements its tests share (the directory's, tests/, and the libraries'), and
-# -Winvalid-pch under -Werror fails the build should they ever differ.
-# QtTest itself stays out: Qt defines QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR per test and its headers read
-# them; only the headers it builds on go in.
-option(APURADOR_PCH "Precompile the headers the tests share (OFF checks that each test file includes what it uses)" ON)
-
-set(APURADOR_PCH_GTEST <gtest/gtest.h> <optional> <string> <string_view> <tuple> <vector>)
-set(APURADOR_PCH_QT_CORE
-    <QAbstractItemModel> <QBitArray> <QByteArray> <QCborArray> <QCborMap> <QCoreApplication> <QDateTime> <QDebug>
-    <QDir> <QFile> <QFileInfo> <QMetaEnum> <QMetaObject> <QMetaType> <QObject> <QPoint> <QProcess> <QRect> <QSize>
-    <QString> <QStringList> <QTemporaryDir> <QThread> <QTimer>)
-set(APURADOR_PCH_QT_WIDGETS ${APURADOR_PCH_QT_CORE}
-    <QGuiApplication> <QScreen> <QVector2D> <QVector3D> <QVector4D> <QWindow>
-    <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMessageBox> <QPushButton> <QSizePolicy> <QWidget>)
-
-# _apurador_alcanca(<result> <target> <libs...>): whether <target> is among <libs> or their usage requirements.
-function(_apurador_alcanca resultado procurado)
-  set(pendentes ${ARGN})
-  set(vistos "")
-  set(${resultado} FALSE PARENT_SCOPE)
-  list(LENGTH pendentes restantes)
-  while(restantes GREATER 0)
-    list(POP_FRONT pendentes biblioteca)
-    list(LENGTH pendentes restantes)
-    if(biblioteca IN_LIST vistos OR NOT TARGET ${biblioteca})
-      continue()
-    endif()
-    list(APPEND vistos ${biblioteca})
-    get_target_property(original ${biblioteca} ALIASED_TARGET)
-    if(original)
-      set(biblioteca ${original})
-    endif()
-    if(biblioteca STREQUAL procurado)
-      set(${resultado} TRUE PARENT_SCOPE)
-      return()
-    endif()
-    get_target_property(usadas ${biblioteca} INTERFACE_LINK_LIBRARIES)
-    if(NOT usadas)
-      continue()
-    endif()
-    foreach(usada IN LISTS usadas)
-      # $<LINK_ONLY:...> and the like carry no compile requirements.
-      if(NOT usada MATCHES "^\\$<")
-        list(APPEND pendentes ${usada})
-      endif()
-    endforeach()
-    list(LENGTH pendentes restantes)
-  endwhile()
-endfunction()
-
-# _apurador_usa_pch_testes(<test> <libs...>): <test> compiled with the precompiled header of its kind.
-function(_apurador_usa_pch_testes teste)
-  if(NOT APURADOR_PCH)
-    return()
-  endif()
-  set(libs ${ARGN})
-  set(opcoes "")
-  if(GTest::gtest_main IN_LIST libs)
-    # Some GoogleTest tests link Qt, which asks for -fPIC on Linux: all of them take it, so that one header serves.
-    get_target_property(opcoesQt Qt6::Core INTERFACE_COMPILE_OPTIONS)
-    if("-fPIC" IN_LIST opcoesQt)
-      list(APPEND opcoes -fPIC)
-    endif()
-    set(tipo gtest)
-    set(requisitos GTest::gtest)
-    set(cabecalhos ${APURADOR_PCH_GTEST})
-  else()
-    _apurador_alcanca(comWidgets Qt6::Widgets ${libs})
-    _apurador_alcanca(comQt Qt6::Core ${libs})
-    if(comWidgets)
-      set(tipo qtWidgets)
-      set(requisitos Qt6::Widgets)
-      set(cabecalhos ${APURADOR_PCH_QT_WIDGETS})
-    elseif(comQt)
-      set(tipo qtCore)
-      set(requisitos Qt6::Core)
-      set(cabecalhos ${APURADOR_PCH_QT_CORE})
-    else()
-      return()
-    endif()
-  endif()
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # The compiler cache cannot reuse a header stamped with the time it was made.
-    list(APPEND opcoes -Xclang -fno-pch-timestamp)
-  endif()
-  set(pch pchTestes_${tipo})
-  if(NOT TARGET ${pch})
-    # CMake makes a precompiled header only for a target with a source file that uses it.
-    set(fonte ${CMAKE_BINARY_DIR}/pchTestes.cpp)
-    file(CONFIGURE OUTPUT ${fonte} CONTENT "// The source file of the tests' precompiled headers.\n")
-    add_library(${pch} OBJECT EXCLUDE_FROM_ALL ${fonte})
-    target_link_libraries(${pch} PRIVATE ${requisitos})
-    target_compile_options(${pch} PRIVATE ${opcoes})
-    target_precompile_headers(${pch} PRIVATE ${cabecalhos})
-  endif()
-  target_compile_options(${teste} PRIVATE ${opcoes})
-  target_precompile_headers(${teste} REUSE_FROM ${pch})
-  # A Qt test includes its own moc file: the one the build adds is empty, and loading the header there would cost more
-  # than it saves.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${teste}_autogen/mocs_compilation.cpp
-                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
