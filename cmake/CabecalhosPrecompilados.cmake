@@ -2,7 +2,7 @@
 # test file's, four fifths of a Qt library file's at -O2), paid again by every file. Each kind of file now reuses one
 # precompiled header per build tree, made once by a small object library (pch_<kind>):
 #   the Qt libraries and programs (qtCore, qtWidgets), at the tree's flags;
-#   the tests, whose own code is built apart at -O0 (testeGtest, testeQtCore, testeQtWidgets).
+#   the tests, whose own code is built apart at -O0 (testeGtest, testeGtestQt, testeQtCore, testeQtWidgets).
 # GCC takes a precompiled header only where the macros and the position-independence it was made with are the same:
 # each object library has exactly the usage requirements its users share (its folder's flags, Qt's or GoogleTest's
 # targets), a user's further macros are ones the headers never read, and -Winvalid-pch under -Werror fails the build
@@ -62,10 +62,10 @@ function(_apurador_alcanca resultado procurado)
   endwhile()
 endfunction()
 
-# _apurador_usa_pch(<target> <kind> <requirements> <options> <headers...>): <target> compiled with the precompiled
-# header pch_<kind>, made (in the calling folder, with its flags) the first time. <requirements> and <options> are
-# lists of targets and compile options, empty or not.
-function(_apurador_usa_pch alvo tipo requisitos opcoes)
+# _apurador_usa_pch(<target> <kind> <requirements> <headers...>): <target> compiled with the precompiled header
+# pch_<kind>, made the first time (in the calling folder, with its flags, and the targets <requirements> linked).
+function(_apurador_usa_pch alvo tipo requisitos)
+  set(opcoes "")
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # The compiler cache cannot reuse a header stamped with the time it was made.
     list(APPEND opcoes -Xclang -fno-pch-timestamp)
@@ -91,22 +91,22 @@ function(apurador_usa_pch_teste teste)
     return()
   endif()
   get_target_property(libs ${teste} LINK_LIBRARIES)
-  if(GTest::gtest_main IN_LIST libs)
-    # Some GoogleTest tests link Qt, which asks for -fPIC on Linux: all of them take it, so that one header serves.
-    set(opcoes "")
-    get_target_property(opcoesQt Qt6::Core INTERFACE_COMPILE_OPTIONS)
-    if("-fPIC" IN_LIST opcoesQt)
-      set(opcoes -fPIC)
-    endif()
-    _apurador_usa_pch(${teste} testeGtest GTest::gtest "${opcoes}" ${APURADOR_PCH_TESTE_GTEST})
-    return()
-  endif()
   _apurador_alcanca(comWidgets Qt6::Widgets ${libs})
   _apurador_alcanca(comQt Qt6::Core ${libs})
+  if(GTest::gtest_main IN_LIST libs)
+    # Qt's usage requirements (-fPIC on Linux, the Windows API's macros) change what GoogleTest's headers compile to:
+    # the GoogleTest tests that link Qt have a header of their own.
+    if(comQt)
+      _apurador_usa_pch(${teste} testeGtestQt "GTest::gtest;Qt6::Core" ${APURADOR_PCH_TESTE_GTEST})
+    else()
+      _apurador_usa_pch(${teste} testeGtest GTest::gtest ${APURADOR_PCH_TESTE_GTEST})
+    endif()
+    return()
+  endif()
   if(comWidgets)
-    _apurador_usa_pch(${teste} testeQtWidgets Qt6::Widgets "" ${APURADOR_PCH_TESTE_QT_WIDGETS})
+    _apurador_usa_pch(${teste} testeQtWidgets Qt6::Widgets ${APURADOR_PCH_TESTE_QT_WIDGETS})
   elseif(comQt)
-    _apurador_usa_pch(${teste} testeQtCore Qt6::Core "" ${APURADOR_PCH_TESTE_QT_CORE})
+    _apurador_usa_pch(${teste} testeQtCore Qt6::Core ${APURADOR_PCH_TESTE_QT_CORE})
   else()
     return()
   endif()
@@ -118,8 +118,12 @@ endfunction()
 
 # apurador_usa_pch_qt(<folder>): every Qt library and program of <folder> (and of the folders below it) compiled with
 # the precompiled Qt header of its kind. Called from the top folder, whose flags the header is made with.
+# Not at -O3 (the Windows tree's Release): there GCC's inlining follows the order the declarations were read in, which
+# the header changes, so the programs would come out different (and GCC 12 then reports a false string overflow);
+# at -O2 the package's programs come out the same with it.
 function(apurador_usa_pch_qt pasta)
-  if(NOT APURADOR_PCH)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" tipoBuild)
+  if(NOT APURADOR_PCH OR "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${tipoBuild}}" MATCHES "-O3")
     return()
   endif()
   get_property(alvos DIRECTORY ${pasta} PROPERTY BUILDSYSTEM_TARGETS)
@@ -135,9 +139,9 @@ function(apurador_usa_pch_qt pasta)
     _apurador_alcanca(comWidgets Qt6::Widgets ${libs})
     _apurador_alcanca(comQt Qt6::Core ${libs})
     if(comWidgets)
-      _apurador_usa_pch(${alvo} qtWidgets Qt6::Widgets "" ${APURADOR_PCH_QT_WIDGETS})
+      _apurador_usa_pch(${alvo} qtWidgets Qt6::Widgets ${APURADOR_PCH_QT_WIDGETS})
     elseif(comQt)
-      _apurador_usa_pch(${alvo} qtCore Qt6::Core "" ${APURADOR_PCH_QT_CORE})
+      _apurador_usa_pch(${alvo} qtCore Qt6::Core ${APURADOR_PCH_QT_CORE})
     endif()
   endforeach()
   get_property(subpastas DIRECTORY ${pasta} PROPERTY SUBDIRECTORIES)
