@@ -27,12 +27,19 @@ bool molduraValida(const QMargins& m) {
   return true;
 }
 
-void centraAgora(QWidget* janela, const QMargins& margens) {
+void centraAgora(QWidget* janela, const QMargins& margens, bool limita) {
   const QWidget* dono = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
   const QScreen* tela = dono && dono->isVisible() ? dono->screen() : janela->screen();
   if (!tela)
     return;
   const QRect area = tela->availableGeometry();
+  if (limita) {
+    // The layout's own minimum, not the one set here last time: the window may have moved to a larger screen.
+    const TTamanhoNaTela cabe = tamanhoNaTela(janela->size(), janela->minimumSizeHint(), area, margens);
+    janela->setMinimumSize(cabe.minimo);
+    if (cabe.tamanho != janela->size())
+      janela->resize(cabe.tamanho);
+  }
   const QSize externo = janela->size().grownBy(margens);
   const QPoint canto(area.x() + (area.width() - externo.width()) / 2,
                      area.y() + (area.height() - externo.height()) / 2);
@@ -50,7 +57,7 @@ void centraAgora(QWidget* janela, const QMargins& margens) {
 // exposure, a move, the activation, a paint) for a short while.
 class TCentraJanela : public QObject {
 public:
-  explicit TCentraJanela(QWidget* janela) : QObject(janela), janela_(janela) {}
+  TCentraJanela(QWidget* janela, bool limita) : QObject(janela), janela_(janela), limita_(limita) {}
 
   bool eventFilter(QObject* objeto, QEvent* evento) override {
     if (objeto == janela_ && evento->type() == QEvent::Show) {
@@ -60,12 +67,13 @@ public:
       }
       molduraCentrada_ = moldura(janela_);
       desdeMostrada_.start();
-      centraAgora(janela_, molduraValida(molduraCentrada_) ? molduraCentrada_ : QMargins());
+      centraAgora(janela_, molduraValida(molduraCentrada_) ? molduraCentrada_ : QMargins(), limita_);
     } else if (desdeMostrada_.isValid() && molduraMudou(evento->type())) {
       // once only, so that the user may move the window afterwards
       desdeMostrada_.invalidate();
       QMetaObject::invokeMethod(
-          janela_, [janela = janela_, margens = moldura(janela_)] { centraAgora(janela, margens); },
+          janela_,
+          [janela = janela_, margens = moldura(janela_), limita = limita_] { centraAgora(janela, margens, limita); },
           Qt::QueuedConnection);
     }
     return false;
@@ -84,6 +92,7 @@ private:
   }
 
   QWidget* janela_;
+  bool limita_;
   QWindow* vigiada_ = nullptr;
   QMargins molduraCentrada_;
   QElapsedTimer desdeMostrada_;
@@ -91,7 +100,18 @@ private:
 } // namespace
 
 void centraNaTela(QWidget* janela) {
-  janela->installEventFilter(new TCentraJanela(janela));
+  janela->installEventFilter(new TCentraJanela(janela, false));
   if (janela->isVisible())
-    centraAgora(janela, moldura(janela));
+    centraAgora(janela, moldura(janela), false);
+}
+
+void cabeECentraNaTela(QWidget* janela) {
+  janela->installEventFilter(new TCentraJanela(janela, true));
+  centraAgora(janela, moldura(janela), true);
+}
+
+TTamanhoNaTela tamanhoNaTela(const QSize& desejado, const QSize& minimo, const QRect& area, const QMargins& moldura) {
+  const QSize livre = area.size().shrunkBy(moldura).expandedTo(QSize(1, 1));
+  const QSize minimoQueCabe = minimo.boundedTo(livre);
+  return {desejado.boundedTo(livre).expandedTo(minimoQueCabe), minimoQueCabe};
 }
