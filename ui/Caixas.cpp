@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
 #include <cstdio>
 
@@ -12,6 +13,7 @@ struct TEstadoCaixas {
   QString titulo;
   bool teste = false;
   QQueue<std::optional<QString>> senhas;
+  QQueue<bool> respostas;
   QList<caixasDeTeste::TCaixaVista> vistas;
   int mostradas = 0;
 };
@@ -100,6 +102,26 @@ std::optional<QString> pedeSenha(const QString& nomeTabela) {
   return dialogo.textValue();
 }
 
+bool perguntaSimNao(const QString& texto) {
+  ++estado().mostradas;
+  if (estado().teste) {
+    estado().vistas.append({caixasDeTeste::TTipoCaixa::pergunta, texto});
+    return estado().respostas.isEmpty() ? false : estado().respostas.dequeue();
+  }
+  if (!temAplicacaoGrafica()) {
+    caixaSemJanela(texto);
+    return false;
+  }
+  QMessageBox caixa(QMessageBox::Question, estado().titulo, texto, QMessageBox::NoButton, QApplication::activeWindow());
+  caixa.setTextFormat(Qt::PlainText);
+  QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+  QPushButton* nao = caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+  caixa.setDefaultButton(nao);
+  caixa.setEscapeButton(nao);
+  caixa.exec();
+  return caixa.clickedButton() == sim;
+}
+
 namespace caixasDeTeste {
 void ativa() {
   estado().teste = true;
@@ -109,6 +131,10 @@ void enfileiraSenha(std::optional<QString> resposta) {
   estado().senhas.enqueue(std::move(resposta));
 }
 
+void enfileiraResposta(bool sim) {
+  estado().respostas.enqueue(sim);
+}
+
 QList<TCaixaVista> vistas() {
   return estado().vistas;
 }
@@ -116,5 +142,6 @@ QList<TCaixaVista> vistas() {
 void limpa() {
   estado().vistas.clear();
   estado().senhas.clear();
+  estado().respostas.clear();
 }
 } // namespace caixasDeTeste

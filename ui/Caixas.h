@@ -22,11 +22,15 @@ QString textoCaixaErro(const QString& mensagem);
 int caixasMostradas();
 // The table engine's password prompt; nullopt when the user cancels.
 std::optional<QString> pedeSenha(const QString& nomeTabela);
+// A yes/no question: the application title, the text, "Sim" and "Não" (the default, so that Enter never throws
+// anything away). True for Sim. Counted like the message boxes.
+bool perguntaSimNao(const QString& texto);
 
 // Test seam: once active, no box is shown; each one is recorded and answered at once
-// (OK for messages and errors, the next queued answer for a password prompt, Cancel when none is queued).
+// (OK for messages and errors, the next queued answer for a password prompt or a question; Cancel or Não when none
+// is queued).
 namespace caixasDeTeste {
-enum class TTipoCaixa { mensagem, erro, senha };
+enum class TTipoCaixa { mensagem, erro, senha, pergunta };
 struct TCaixaVista {
   TTipoCaixa tipo;
   QString texto; // the text shown (for an error, after the full-stop rule; for a prompt, the table name)
@@ -34,6 +38,7 @@ struct TCaixaVista {
 };
 void ativa();
 void enfileiraSenha(std::optional<QString> resposta);
+void enfileiraResposta(bool sim);
 QList<TCaixaVista> vistas();
 void limpa();
 } // namespace caixasDeTeste

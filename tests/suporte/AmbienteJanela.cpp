@@ -45,6 +45,9 @@ QStringList caixasVistas() {
     case caixasDeTeste::TTipoCaixa::senha:
       textos << QStringLiteral("senha: ") + caixa.texto;
       break;
+    case caixasDeTeste::TTipoCaixa::pergunta:
+      textos << QStringLiteral("pergunta: ") + caixa.texto;
+      break;
     }
   }
   caixasDeTeste::limpa();

@@ -22,7 +22,8 @@ TTabelasTeste tabelasPadrao();
 // Writes TabFCPUFDest.db and TabICMSUFDest.db into pasta with the build's table password.
 void gravaTabelas(const QString& pasta, const TTabelasTeste& tabelas);
 
-// The boxes shown since the last call, as "mensagem: ..." / "erro: ..." / "senha: ...", then forgotten.
+// The boxes shown since the last call, as "mensagem: ..." / "erro: ..." / "senha: ..." / "pergunta: ...",
+// then forgotten (with any answers still queued).
 QStringList caixasVistas();
 QString caixaMensagem(const QString& texto);
 QString caixaErro(const QString& texto);

@@ -126,26 +126,81 @@ private slots:
     QCOMPARE(senha, aceita ? std::optional<QString>(QStringLiteral("segredo")) : std::nullopt);
   }
 
+  // The question's answer by each way out of the box: Não is the default and the way out by Escape.
+  void perguntaReal_data() {
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<bool>("resposta");
+    QTest::newRow("clica Sim") << "Sim" << true;
+    QTest::newRow("clica Não") << "Não" << false;
+    QTest::newRow("Enter (padrão)") << "Enter" << false;
+    QTest::newRow("Esc") << "Esc" << false;
+  }
+  void perguntaReal() {
+    QFETCH(QString, acao);
+    QFETCH(bool, resposta);
+    QString titulo, texto, padrao;
+    QStringList botoes;
+    Qt::TextFormat formato = Qt::RichText;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    quandoAbrir([&](QWidget* w) {
+      auto* caixa = qobject_cast<QMessageBox*>(w);
+      QVERIFY(caixa);
+      titulo = caixa->windowTitle();
+      texto = caixa->text();
+      formato = caixa->textFormat();
+      icone = caixa->icon();
+      for (QAbstractButton* b : caixa->buttons())
+        botoes << b->text();
+      padrao = caixa->defaultButton() ? caixa->defaultButton()->text() : QString();
+      if (acao == u"Enter")
+        QTest::keyClick(caixa, Qt::Key_Return);
+      else if (acao == u"Esc")
+        QTest::keyClick(caixa, Qt::Key_Escape);
+      else
+        for (QAbstractButton* b : caixa->buttons())
+          if (b->text() == acao)
+            b->click();
+    });
+    const int antes = caixasMostradas();
+    const bool sim = perguntaSimNao(QStringLiteral("Remover o item <b>2</b>?"));
+    QCOMPARE(sim, resposta);
+    QCOMPARE(caixasMostradas(), antes + 1);
+    QCOMPARE(titulo, QStringLiteral("Título da aplicação"));
+    QCOMPARE(texto, QStringLiteral("Remover o item <b>2</b>?"));
+    QCOMPARE(formato, Qt::PlainText);
+    QCOMPARE(icone, QMessageBox::Question);
+    botoes.sort();
+    QCOMPARE(botoes, (QStringList{"Não", "Sim"}));
+    QCOMPARE(padrao, QStringLiteral("Não"));
+  }
+
   // Last: once the seam is on it stays on for the process.
   void seamRespondeEAnota() {
     caixasDeTeste::ativa();
     caixasDeTeste::limpa();
     caixasDeTeste::enfileiraSenha(QStringLiteral("abc"));
     caixasDeTeste::enfileiraSenha(std::nullopt);
+    caixasDeTeste::enfileiraResposta(true);
+    caixasDeTeste::enfileiraResposta(false);
     const int antes = caixasMostradas();
     mostraMensagem(QStringLiteral("m"));
     mostraErro(QStringLiteral("e"));
     QCOMPARE(pedeSenha(QStringLiteral("T1")), std::optional<QString>(QStringLiteral("abc")));
     QCOMPARE(pedeSenha(QStringLiteral("T2")), std::nullopt);
     QCOMPARE(pedeSenha(QStringLiteral("T3")), std::nullopt); // none queued: Cancel
+    QCOMPARE(perguntaSimNao(QStringLiteral("p1")), true);
+    QCOMPARE(perguntaSimNao(QStringLiteral("p2")), false);
+    QCOMPARE(perguntaSimNao(QStringLiteral("p3")), false); // none queued: Não
     using caixasDeTeste::TTipoCaixa;
-    const QList<caixasDeTeste::TCaixaVista> esperado{{TTipoCaixa::mensagem, "m"},
-                                                     {TTipoCaixa::erro, "e."},
-                                                     {TTipoCaixa::senha, "T1"},
-                                                     {TTipoCaixa::senha, "T2"},
-                                                     {TTipoCaixa::senha, "T3"}};
+    const QList<caixasDeTeste::TCaixaVista> esperado{{TTipoCaixa::mensagem, "m"},  {TTipoCaixa::erro, "e."},
+                                                     {TTipoCaixa::senha, "T1"},    {TTipoCaixa::senha, "T2"},
+                                                     {TTipoCaixa::senha, "T3"},    {TTipoCaixa::pergunta, "p1"},
+                                                     {TTipoCaixa::pergunta, "p2"}, {TTipoCaixa::pergunta, "p3"}};
     QVERIFY(caixasDeTeste::vistas() == esperado);
-    QCOMPARE(caixasMostradas(), antes + 2); // recorded boxes count like shown ones; prompts never
+    QCOMPARE(caixasMostradas(), antes + 5); // recorded boxes count like shown ones; password prompts never
+    caixasDeTeste::enfileiraResposta(true);
+    caixasDeTeste::limpa(); // the queue goes too
+    QCOMPARE(perguntaSimNao(QStringLiteral("p4")), false);
     caixasDeTeste::limpa();
     QVERIFY(caixasDeTeste::vistas().isEmpty());
   }
