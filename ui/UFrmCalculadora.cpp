@@ -1,18 +1,30 @@
 #include "UFrmCalculadora.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QShortcut>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "Arquivos.h"
+#include "Caixas.h"
 #include "ConfiguracoesRegionais.h"
 #include "Relogio.h"
+#include "TCalendarioData.h"
+#include "TLinhasResultado.h"
+#include "TTabelaItens.h"
+#include "UCamposGrupo.h"
 #include "UCentraJanela.h"
 #include "UEstados.h"
+#include "ULarguraCampo.h"
 #include "UManipulador.h"
 #include "UTabelasCalculadora.h"
 #include "ui_UFrmCalculadora.h"
@@ -25,6 +37,22 @@ static void registraRecursosCalculadora() {
 const QColor TfrmCalculadora::corDeErro(0xa0, 0x00, 0x00);
 
 namespace {
+const QString perguntaFechar = QStringLiteral("Fechar a calculadora? Os itens digitados serão perdidos.");
+// the totals of ICMSTot, in the order they are shown
+constexpr std::string_view tagsTotais[] = {"vFCPUFDest", "vICMSUFDest", "vICMSUFRemet", "vNF"};
+
+QString qs(std::string_view texto) {
+  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+}
+
+// A field's controls are named after its tag: vBCUFDest gives edtVBCUFDest, lblTagVBCUFDest...
+QString nomeDoCampo(std::string_view tag) {
+  QString nome = qs(tag);
+  if (!nome.isEmpty())
+    nome[0] = nome[0].toUpper();
+  return nome;
+}
+
 QIcon iconeDoPrograma() {
   // Read as PNG only: guessing the format would load every picture plug-in.
   QIcon icone;
@@ -35,6 +63,19 @@ QIcon iconeDoPrograma() {
   }
   return icone;
 }
+
+QString textoData(const TDataDigitada& data) {
+  return QStringLiteral("%1/%2/%3")
+      .arg(data.dia, 2, 10, QLatin1Char('0'))
+      .arg(data.mes, 2, 10, QLatin1Char('0'))
+      .arg(data.ano, 4, 10, QLatin1Char('0'));
+}
+
+bool mesmaData(const std::optional<TDataDigitada>& a, const std::optional<TDataDigitada>& b) {
+  if (!a || !b)
+    return a.has_value() == b.has_value();
+  return a->ano == b->ano && a->mes == b->mes && a->dia == b->dia;
+}
 } // namespace
 
 TfrmCalculadora::TfrmCalculadora(QWidget* parent)
@@ -42,68 +83,78 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   registraRecursosCalculadora();
   ui->setupUi(this);
   setWindowIcon(iconeDoPrograma());
-  campos_ = {{ui->edtProdutos, ui->lblErroProdutos, false},
-             {ui->edtFrete, ui->lblErroFrete, false},
-             {ui->edtSeguro, ui->lblErroSeguro, false},
-             {ui->edtOutras, ui->lblErroOutras, false},
-             {ui->edtIPI, ui->lblErroIPI, false},
-             {ui->edtDesconto, ui->lblErroDesconto, false},
-             {ui->edtAliqInterna, ui->lblErroAliqInterna, true},
-             {ui->edtFCP, ui->lblErroFCP, true}};
-  linhas_ = {{ui->edtVBCUFDest, ui->btnCopiaVBCUFDest, {}},
-             {ui->edtVBCFCPUFDest, ui->btnCopiaVBCFCPUFDest, {}},
-             {ui->edtPFCPUFDest, ui->btnCopiaPFCPUFDest, {}},
-             {ui->edtPICMSUFDest, ui->btnCopiaPICMSUFDest, {}},
-             {ui->edtPICMSInter, ui->btnCopiaPICMSInter, {}},
-             {ui->edtPICMSInterPart, ui->btnCopiaPICMSInterPart, {}},
-             {ui->edtVFCPUFDest, ui->btnCopiaVFCPUFDest, {}},
-             {ui->edtVICMSUFDest, ui->btnCopiaVICMSUFDest, {}},
-             {ui->edtVICMSUFRemet, ui->btnCopiaVICMSUFRemet, {}},
-             {ui->edtDifal, ui->btnCopiaDifal, {}},
-             {ui->edtVBC, ui->btnCopiaVBC, {}},
-             {ui->edtPICMS, ui->btnCopiaPICMS, {}},
-             {ui->edtVICMS, ui->btnCopiaVICMS, {}},
-             {ui->edtVNF, ui->btnCopiaVNF, {}},
-             {ui->edtDiferencaValor, ui->btnCopiaDiferencaValor, {}},
-             {ui->edtDiferencaPercentual, ui->btnCopiaDiferencaPercentual, {}}};
 
-  // A screen reader names each input by its caption, and each result by its tag and name.
+  tabela_ = new TTabelaItens(ui->wgtTabelaItens);
+  auto* lytTabela = new QVBoxLayout(ui->wgtTabelaItens);
+  lytTabela->setContentsMargins(0, 0, 0, 0);
+  lytTabela->addWidget(tabela_);
+  camposNota_ = {{ui->edtFrete, ui->lblErroFrete, colFrete},
+                 {ui->edtSeguro, ui->lblErroSeguro, colSeguro},
+                 {ui->edtOutras, ui->lblErroOutras, colOutras},
+                 {ui->edtDesconto, ui->lblErroDesconto, colDesconto}};
+  montaResultados();
+
+  // A screen reader names each input by its caption.
   for (QLabel* rotulo : findChildren<QLabel*>())
     if (rotulo->buddy())
       rotulo->buddy()->setAccessibleName(rotulo->text().remove(QLatin1Char('&')));
-  for (const TLinhaResultado& linha : linhas_) {
-    const QString nome = linha.edt->objectName().mid(3);
-    const auto* tag = findChild<QLabel*>(QStringLiteral("lblTag") + nome);
-    const auto* legenda = findChild<QLabel*>(QStringLiteral("lbl") + nome);
-    linha.edt->setAccessibleName(legenda->text() + QStringLiteral(" (") + tag->text() + u')');
-    linha.btn->setAccessibleName(QStringLiteral("Copiar ") + tag->text() + QStringLiteral(": ") + legenda->text());
-  }
-  ui->btnTabelaAliqInterna->setAccessibleName(QStringLiteral("Usar a alíquota interna da tabela"));
-  ui->btnTabelaFCP->setAccessibleName(QStringLiteral("Usar o FCP da tabela"));
-  {
-    QPalette paleta = ui->lblErroData->palette();
+  ui->btnCalendario->setAccessibleName(QStringLiteral("Escolher a data de emissão num calendário"));
+  for (QLabel* vermelho : {ui->lblErroData}) {
+    QPalette paleta = vermelho->palette();
     paleta.setColor(QPalette::WindowText, corDeErro);
-    ui->lblErroData->setPalette(paleta);
+    vermelho->setPalette(paleta);
   }
   QFont negrito = ui->lblMensagem->font();
   negrito.setBold(true);
   ui->lblMensagem->setFont(negrito);
 
+  calendario_ = new TCalendarioData(this);
+  temporizadorCopia_ = new QTimer(this);
+  temporizadorCopia_->setSingleShot(true);
+  temporizadorCopia_->setInterval(2000);
+  connect(temporizadorCopia_, &QTimer::timeout, ui->lblCopiado, &QLabel::clear);
+
   preencheListas();
-  // no destination yet, so no table figure to go back to
-  ui->btnTabelaAliqInterna->setEnabled(false);
-  ui->btnTabelaFCP->setEnabled(false);
   tabelas_ = std::make_unique<TTabelasCalculadora>(this, pastaExecutavel());
   ui->lblAvisoTabelas->setText(tabelas_->aviso());
   ligaSinais();
-  recalcula();
+  ligaAtalhosDasColunas();
+  defineOrdemDeTabulacao();
+  dataDigitada();
   ui->cbxUFRem->setFocus();
-  centraNaTela(this);
+  resize(sizeHint());
+  cabeECentraNaTela(this);
 }
 
 TfrmCalculadora::~TfrmCalculadora() {
-  for (const TCampo& campo : campos_)
+  for (const TCampoNota& campo : camposNota_)
     campo.edt->removeEventFilter(this);
+  ui->edtEmissao->removeEventFilter(this);
+}
+
+// The rows of the selected item's group and of the note's totals, made from the core's one table of fields.
+void TfrmCalculadora::montaResultados() {
+  const char separador = configuracoesRegionais().separadorDecimal;
+  linhasItem_ = new TLinhasResultado(ui->grdResultados, 0, separador);
+  for (const TCampoGrupo& campo : camposGrupo())
+    linhasItem_->adiciona(nomeDoCampo(campo.tag), qs(campo.tag), qs(campo.legenda));
+  diferencaValor_ =
+      linhasItem_->adiciona(QStringLiteral("DiferencaValor"), QStringLiteral("R$"),
+                            QStringLiteral("Diferença do DIFAL para o por fora"));
+  diferencaPercentual_ =
+      linhasItem_->adiciona(QStringLiteral("DiferencaPercentual"), QStringLiteral("%"),
+                            QStringLiteral("Diferença do DIFAL para o por fora, em %"));
+  linhasTotais_ = new TLinhasResultado(ui->grdTotais, 0, separador);
+  for (std::string_view tag : tagsTotais) {
+    const TCampoGrupo* campo = campoGrupo(tag);
+    Q_ASSERT(campo);
+    linhasTotais_->adiciona(QStringLiteral("Total") + nomeDoCampo(tag), qs(tag), qs(campo->legenda));
+  }
+  for (TLinhasResultado* linhas : {linhasItem_, linhasTotais_})
+    connect(linhas, &TLinhasResultado::copiaPedida, this,
+            [this](const QString& tag, const QString& texto) { copia(texto, QStringLiteral("Copiado: ") + tag); });
+  for (const TCampoNota& campo : camposNota_)
+    larguraParaMostrar(*campo.edt, maiorValorMostrado(separador));
 }
 
 void TfrmCalculadora::preencheListas() {
@@ -113,16 +164,8 @@ void TfrmCalculadora::preencheListas() {
     lista->setPlaceholderText(QStringLiteral("Escolha"));
     lista->setCurrentIndex(-1);
   }
-  for (int origem = 0; origem < quantidadeOrigens; ++origem) {
-    const std::string_view texto = textoOrigem(origem);
-    ui->cbxOrigem->addItem(QStringLiteral("%1 - %2").arg(origem).arg(
-                               QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()))),
-                           origem);
-  }
-  ui->cbxOrigem->setCurrentIndex(0);
-  ui->cbxOrigem->setToolTip(ui->cbxOrigem->currentText());
-  ui->dteEmissao->setMinimumDate(QDate(2000, 1, 1));
-  ui->dteEmissao->setDate(agoraLocal().date());
+  const QDate hoje = agoraLocal().date();
+  ui->edtEmissao->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TfrmCalculadora::ligaSinais() {
@@ -130,88 +173,137 @@ void TfrmCalculadora::ligaSinais() {
   connect(ui->cbxUFRem, &QComboBox::currentIndexChanged, this, recalculo);
   connect(ui->cbxUFDest, &QComboBox::currentIndexChanged, this,
           [this] { executaManipulador([this] { destinoEscolhido(); }); });
-  connect(ui->cbxOrigem, &QComboBox::currentIndexChanged, this, recalculo);
-  // the long official texts do not fit the list's width: the whole one on hovering
-  connect(ui->cbxOrigem, &QComboBox::currentTextChanged, ui->cbxOrigem, &QWidget::setToolTip);
-  connect(ui->dteEmissao, &QDateEdit::dateChanged, this, [this] { executaManipulador([this] { dataEscolhida(); }); });
+  connect(ui->edtEmissao, &QLineEdit::textChanged, this, [this] { executaManipulador([this] { dataDigitada(); }); });
+  ui->edtEmissao->installEventFilter(this);
+  connect(ui->btnCalendario, &QToolButton::clicked, this, [this] { abreCalendario(); });
+  connect(calendario_, &TCalendarioData::escolhida, this, [this](const QDate& data) {
+    ui->edtEmissao->setText(data.toString(QStringLiteral("dd/MM/yyyy")));
+    ui->edtEmissao->setFocus(Qt::PopupFocusReason);
+  });
   connect(ui->rdbPorFora, &QRadioButton::toggled, this, recalculo);
-  for (const TCampo& campo : campos_) {
+  for (const TCampoNota& campo : camposNota_) {
     connect(campo.edt, &QLineEdit::textChanged, this, recalculo);
     campo.edt->installEventFilter(this);
   }
-  connect(ui->btnTabelaAliqInterna, &QPushButton::clicked, this,
-          [this] { usaTabela(ui->edtAliqInterna, internaTabela_); });
-  connect(ui->btnTabelaFCP, &QPushButton::clicked, this, [this] { usaTabela(ui->edtFCP, fcpTabela_); });
-  for (qsizetype i = 0; i < linhas_.size(); ++i)
-    connect(linhas_[i].btn, &QToolButton::clicked, this, [this, i] { copia(linhas_[i].copia); });
+  connect(tabela_, &TTabelaItens::itensAlterados, this, recalculo);
+  connect(tabela_, &TTabelaItens::linhaAtual, this, [this] { executaManipulador([this] { mostraItem(); }); });
   connect(ui->btnCopiarCampos, &QPushButton::clicked, this, [this] {
     if (resultado_)
-      copia(QString::fromStdString(textoCopiaCampos(*resultado_)));
+      copia(qs(textoCopiaCampos(*resultado_)),
+            QStringLiteral("Copiado: campos do item %1").arg(tabela_->linhaSelecionada() + 1));
+  });
+  connect(ui->btnCopiarTodosItens, &QPushButton::clicked, this, [this] {
+    if (nota_)
+      copia(qs(textoCopiaTodosItens(*nota_)), QStringLiteral("Copiado: campos de todos os itens"));
   });
   connect(ui->btnCopiarInfCompl, &QPushButton::clicked, this, [this] {
-    if (resultado_)
-      copia(QString::fromStdString(textoInformacoesComplementares(*resultado_)));
+    if (nota_ && nota_->totais)
+      copia(qs(textoInformacoesComplementaresNota(*nota_->totais)),
+            QStringLiteral("Copiado: texto das Informações Complementares"));
   });
   connect(ui->btnFechar, &QPushButton::clicked, this, &QWidget::close);
 }
 
+// Today's access keys of the fields that moved into the items table take the keyboard to that column of the
+// selected item.
+void TfrmCalculadora::ligaAtalhosDasColunas() {
+  const std::pair<QKeySequence, int> atalhos[] = {{QKeySequence(Qt::ALT | Qt::Key_P), colProdutos},
+                                                  {QKeySequence(Qt::ALT | Qt::Key_A), colInterna},
+                                                  {QKeySequence(Qt::ALT | Qt::Key_S), colFCP}};
+  for (const auto& [tecla, coluna] : atalhos) {
+    auto* atalho = new QShortcut(tecla, this);
+    connect(atalho, &QShortcut::activated, this, [this, coluna = coluna] {
+      tabela_->selecionaCelula(qMax(0, tabela_->linhaSelecionada()), coluna);
+      tabela_->tabela()->setFocus(Qt::ShortcutFocusReason);
+    });
+  }
+}
+
+void TfrmCalculadora::defineOrdemDeTabulacao() {
+  QList<QWidget*> ordem{ui->cbxUFRem,   ui->cbxUFDest, ui->edtEmissao, ui->btnCalendario, ui->rdbPorFora,
+                        ui->rdbPorDentro, ui->edtFrete,  ui->edtSeguro,  ui->edtOutras,     ui->edtDesconto,
+                        tabela_};
+  ordem << linhasTotais_->ordemDeTabulacao() << linhasItem_->ordemDeTabulacao();
+  ordem << ui->btnCopiarCampos << ui->btnCopiarTodosItens << ui->btnCopiarInfCompl << ui->btnFechar;
+  for (qsizetype i = 1; i < ordem.size(); ++i)
+    setTabOrder(ordem[i - 1], ordem[i]);
+}
+
 void TfrmCalculadora::destinoEscolhido() {
-  internaTabela_.reset();
-  fcpTabela_.reset();
   const int indice = ui->cbxUFDest->currentIndex();
+  std::optional<TPercentual> interna;
+  std::optional<TPercentual> fcp;
   if (indice >= 0) {
-    const QString uf = ui->cbxUFDest->currentText();
-    const TAliquotasTabela aliquotas = tabelas_->consulta(uf, ui->dteEmissao->date());
-    internaTabela_ = aliquotas.interna;
-    fcpTabela_ = aliquotas.fcp;
+    const TAliquotasTabela aliquotas = tabelas_->consulta(
+        ui->cbxUFDest->currentText(),
+        dataTabela_ ? QDate(dataTabela_->ano, dataTabela_->mes, dataTabela_->dia) : agoraLocal().date());
+    interna = aliquotas.interna;
+    fcp = aliquotas.fcp;
     ui->lblAvisoTabelas->setText(aliquotas.aviso);
     const std::string_view dica = dicaMetodoDestino(UFs[static_cast<std::size_t>(indice)]);
-    ui->lblDicaMetodo->setText(QString::fromUtf8(dica.data(), static_cast<qsizetype>(dica.size())));
+    ui->lblDicaMetodo->setText(qs(dica));
   } else {
     ui->lblDicaMetodo->clear();
   }
-  // The table's figures replace what was there; a missing figure leaves the field to the user.
-  if (internaTabela_)
-    ui->edtAliqInterna->setText(
-        QString::fromStdString(formataPercentual(*internaTabela_, configuracoesRegionais().separadorDecimal)));
-  if (fcpTabela_)
-    ui->edtFCP->setText(
-        QString::fromStdString(formataPercentual(*fcpTabela_, configuracoesRegionais().separadorDecimal)));
-  ui->btnTabelaAliqInterna->setEnabled(internaTabela_.has_value());
-  ui->btnTabelaFCP->setEnabled(fcpTabela_.has_value());
+  // The new destination's figures replace every rate, typed ones too; the user is told how many were typed.
+  const int substituidas = tabela_->substituiAliquotasTabela(interna, fcp);
+  if (substituidas == 1)
+    ui->lblAviso->setText(QStringLiteral("A alíquota digitada em 1 item foi substituída pela da tabela."));
+  else if (substituidas > 1)
+    ui->lblAviso->setText(
+        QStringLiteral("As alíquotas digitadas em %1 itens foram substituídas pelas da tabela.").arg(substituidas));
+  else
+    ui->lblAviso->clear();
   recalcula();
 }
 
-// The rates follow the issue date: where the table's figure of the new date differs from the one of the date before,
-// it replaces the field's text; a rate the user typed stays while the table's figure stays.
+// Every change of the date's text is read at once; the date reads only as typed, or is refused beside the field.
+void TfrmCalculadora::dataDigitada() {
+  const TLeituraData lida = leData(ui->edtEmissao->text().toStdString());
+  data_ = lida.data;
+  erroData_ = qs(lida.erro);
+  if (data_ && !mesmaData(data_, dataTabela_))
+    dataEscolhida();
+  recalcula();
+}
+
+// The rates follow the issue date: rows that follow the table take the new date's figures, typed rates stay.
 void TfrmCalculadora::dataEscolhida() {
-  if (ui->cbxUFDest->currentIndex() >= 0) {
-    const TAliquotasTabela aliquotas = tabelas_->consulta(ui->cbxUFDest->currentText(), ui->dteEmissao->date());
-    const char separador = configuracoesRegionais().separadorDecimal;
-    const auto segue = [separador](QLineEdit* campo, std::optional<TPercentual>& daTabela,
-                                   const std::optional<TPercentual>& nova) {
-      const bool mudou = nova && nova != daTabela;
-      daTabela = nova;
-      if (mudou)
-        campo->setText(QString::fromStdString(formataPercentual(*nova, separador)));
-    };
-    segue(ui->edtAliqInterna, internaTabela_, aliquotas.interna);
-    segue(ui->edtFCP, fcpTabela_, aliquotas.fcp);
-    ui->lblAvisoTabelas->setText(aliquotas.aviso);
-    ui->btnTabelaAliqInterna->setEnabled(internaTabela_.has_value());
-    ui->btnTabelaFCP->setEnabled(fcpTabela_.has_value());
-  }
-  recalcula();
+  dataTabela_ = data_;
+  if (ui->cbxUFDest->currentIndex() < 0)
+    return;
+  const TAliquotasTabela aliquotas = tabelas_->consulta(ui->cbxUFDest->currentText(),
+                                                        QDate(dataTabela_->ano, dataTabela_->mes, dataTabela_->dia));
+  tabela_->defineAliquotasTabela(aliquotas.interna, aliquotas.fcp);
+  ui->lblAvisoTabelas->setText(aliquotas.aviso);
 }
 
-void TfrmCalculadora::usaTabela(QLineEdit* campo, const std::optional<TPercentual>& aliquota) {
-  if (aliquota)
-    campo->setText(QString::fromStdString(formataPercentual(*aliquota, configuracoesRegionais().separadorDecimal)));
+void TfrmCalculadora::abreCalendario() {
+  calendario_->abre(ui->edtEmissao, data_ ? QDate(data_->ano, data_->mes, data_->dia) : QDate());
 }
 
-void TfrmCalculadora::copia(const QString& texto) {
-  if (!texto.isEmpty())
-    QApplication::clipboard()->setText(texto);
+// A copy is said briefly in the window, and told to a screen reader (Qt 6.4 has no announcement of its own).
+void TfrmCalculadora::copia(const QString& texto, const QString& oQue) {
+  if (texto.isEmpty())
+    return;
+  QApplication::clipboard()->setText(texto);
+  ui->lblCopiado->setText(oQue);
+  QAccessibleEvent evento(ui->lblCopiado, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&evento);
+  temporizadorCopia_->start();
+}
+
+QString TfrmCalculadora::avisoDeCopia() const {
+  return ui->lblCopiado->text();
+}
+
+bool TfrmCalculadora::temValores() const {
+  if (tabela_->temValores())
+    return true;
+  for (const TCampoNota& campo : camposNota_)
+    if (!campo.edt->text().trimmed().isEmpty())
+      return true;
+  return false;
 }
 
 void TfrmCalculadora::keyPressEvent(QKeyEvent* evento) {
@@ -224,16 +316,40 @@ void TfrmCalculadora::keyPressEvent(QKeyEvent* evento) {
   QWidget::keyPressEvent(evento);
 }
 
+// Esc, "Fechar" and the window's own close button all come here: a typed note is not thrown away unasked.
+void TfrmCalculadora::closeEvent(QCloseEvent* evento) {
+  bool fecha = true;
+  executaManipulador([&] { fecha = !temValores() || perguntaSimNao(perguntaFechar); });
+  if (fecha)
+    evento->accept();
+  else
+    evento->ignore();
+}
+
 void TfrmCalculadora::changeEvent(QEvent* evento) {
   QWidget::changeEvent(evento);
   if (evento->type() == QEvent::LocaleChange)
     executaManipulador([this] {
       leConfiguracoesRegionais();
+      const char separador = configuracoesRegionais().separadorDecimal;
+      linhasItem_->defineSeparador(separador);
+      linhasTotais_->defineSeparador(separador);
+      for (const TCampoNota& campo : camposNota_)
+        larguraParaMostrar(*campo.edt, maiorValorMostrado(separador));
       recalcula();
     });
 }
 
 bool TfrmCalculadora::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == ui->edtEmissao && evento->type() == QEvent::KeyPress) {
+    // the calendar by the keyboard, as a date list opens: Alt+Down or F4
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if ((tecla->key() == Qt::Key_Down && tecla->modifiers() == Qt::AltModifier) ||
+        (tecla->key() == Qt::Key_F4 && tecla->modifiers() == Qt::NoModifier)) {
+      abreCalendario();
+      return true;
+    }
+  }
   if (evento->type() == QEvent::FocusOut)
     if (auto* campo = qobject_cast<QLineEdit*>(objeto))
       executaManipulador([this, campo] { formataAoSair(campo); });

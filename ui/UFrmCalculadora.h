@@ -1,22 +1,31 @@
-// The detailed DIFAL calculator's window: the whole NF-e group for one operation, recalculated at every change, with
-// each value ready to copy. Its layout lives in UFrmCalculadora.ui; it shares no code path with the main window.
+// The detailed DIFAL calculator's window: a whole note of up to 990 items, each with its NF-e group and the note's
+// totals, recalculated at every change, with each value ready to copy. Its layout lives in UFrmCalculadora.ui (the
+// rows of results are made from the core's table of fields); it shares no code path with the main window.
 #pragma once
 
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "UCalculoDetalhado.h"
+#include "ULeituraData.h"
+#include "UNotaDetalhada.h"
+#include "TModeloItens.h"
 
 namespace Ui {
 class TfrmCalculadora;
 }
 class QLabel;
 class QLineEdit;
-class QToolButton;
+class QTimer;
+class TCalendarioData;
+class TLinhasResultado;
+class TTabelaItens;
 class TTabelasCalculadora;
 
 class TfrmCalculadora : public QWidget {
@@ -25,49 +34,82 @@ public:
   explicit TfrmCalculadora(QWidget* parent = nullptr);
   ~TfrmCalculadora() override;
 
-  // The results shown, of the chosen method (nullopt while nothing is shown).
+  // The selected item's results, of the chosen method (nullopt while nothing is shown).
   const std::optional<TResultadoDetalhado>& resultado() const { return resultado_; }
+  // The whole note as last calculated, of the chosen method (nullopt while something keeps it from being calculated).
+  const std::optional<TResultadoNota>& nota() const { return nota_; }
+  TTabelaItens* tabelaItens() const { return tabela_; }
+  // The text said briefly after a copy ("" once it has gone).
+  QString avisoDeCopia() const;
 
 protected:
   void keyPressEvent(QKeyEvent* evento) override;
   void changeEvent(QEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-  // One money or rate field, the note beside it and what it read.
-  struct TCampo {
+  // A note-level amount typed once for the whole note, the note beside it, and the items' column it is spread over.
+  struct TCampoNota {
     QLineEdit* edt;
     QLabel* lblErro;
-    bool percentual;
+    int coluna;
   };
-  // One result row: its value field, its copy button and the text the button copies.
-  struct TLinhaResultado {
-    QLineEdit* edt;
-    QToolButton* btn;
-    QString copia;
+  // A refusal of the calculation marked on an item's cell.
+  struct TMarcaCalculo {
+    int linha;
+    int coluna;
+    QString motivo;
+    bool operator==(const TMarcaCalculo&) const = default;
   };
 
+  void montaResultados();
   void preencheListas();
   void ligaSinais();
+  void ligaAtalhosDasColunas();
+  void defineOrdemDeTabulacao();
   void destinoEscolhido();
+  void dataDigitada();
   void dataEscolhida();
-  void usaTabela(QLineEdit* campo, const std::optional<TPercentual>& aliquota);
+  void abreCalendario();
   void formataAoSair(QLineEdit* campo);
+  bool temValores() const;
+
   void recalcula();
-  std::optional<std::int64_t> leCampo(const TCampo& campo, bool obrigatorio, char separador);
+  std::optional<TAcrescimosNota> leAcrescimos(char separador);
+  void mostraRateios(const std::vector<TItemLido>& lidos, const TResultadoNota* nota);
+  void mostraMarcas(std::vector<TMarcaCalculo> marcas);
   void marca(QLineEdit* campo, QLabel* nota, const QString& motivo, bool invalido);
-  void mostraResultados(const TResultadoDetalhado& resultado, const std::optional<TResultadoDetalhado>& porFora);
+  void mostraItem();
+  void mostraTotais();
   void limpaResultados();
-  void copia(const QString& texto);
+  void copia(const QString& texto, const QString& oQue);
 
   // What does not read is said in red; a field only waiting to be filled is said in the usual colour.
   static const QColor corDeErro;
 
   std::unique_ptr<Ui::TfrmCalculadora> ui;
   std::unique_ptr<TTabelasCalculadora> tabelas_;
-  std::optional<TPercentual> internaTabela_; // the table's figures for the destination chosen
-  std::optional<TPercentual> fcpTabela_;
-  QList<TCampo> campos_;
-  QList<TLinhaResultado> linhas_;
+  TTabelaItens* tabela_ = nullptr;
+  TCalendarioData* calendario_ = nullptr;
+  TLinhasResultado* linhasItem_ = nullptr;   // the selected item's group, one row per field of camposGrupo()
+  TLinhasResultado* linhasTotais_ = nullptr; // the note's totals
+  QList<QLineEdit*> notaInteira_;            // beside three totals: the whole note rounded at once
+  int diferencaValor_ = 0;                   // rows of linhasItem_ after the group's fields
+  int diferencaPercentual_ = 0;
+  QTimer* temporizadorCopia_ = nullptr;
+  QList<TCampoNota> camposNota_;
+
+  std::optional<TDataDigitada> data_;       // the issue date as typed, when it reads
+  QString erroData_;                        // else why not
+  std::optional<TDataDigitada> dataTabela_; // the date the table's figures were looked up for
+  std::optional<TResultadoNota> nota_;
+  std::optional<TResultadoNota> notaPorFora_; // beside a por dentro note, to show how far apart they are
   std::optional<TResultadoDetalhado> resultado_;
+  QString mensagemNota_; // what keeps the note from being calculated, or its first refusal
+  bool recalculando_ = false;
+  // what the table was last told, so that only a change is told
+  std::array<std::optional<std::vector<TCentavos>>, 4> rateiosMostrados_;
+  bool primeiroRateioMostrado_ = false;
+  std::vector<TMarcaCalculo> marcasMostradas_;
 };

@@ -1,0 +1,13 @@
+#include "TAreaConteudo.h"
+
+TAreaConteudo::TAreaConteudo(QWidget* parent) : QScrollArea(parent) {}
+
+QSize TAreaConteudo::sizeHint() const {
+  const int moldura = 2 * frameWidth();
+  return widget() ? widget()->sizeHint() + QSize(moldura, moldura) : QScrollArea::sizeHint();
+}
+
+QSize TAreaConteudo::minimumSizeHint() const {
+  const int moldura = 2 * frameWidth();
+  return widget() ? widget()->minimumSizeHint() + QSize(moldura, moldura) : QScrollArea::minimumSizeHint();
+}
