@@ -65,7 +65,7 @@ std::optional<int> percPartilhaDestDoAno(int ano) {
     return std::nullopt;
   }
   // The same year table as the main tool's.
-  return static_cast<int>(percPartilhaDoAno(std::to_string(ano)));
+  return static_cast<int>(percPartilhaDoAnoNumerico(ano));
 }
 
 std::string_view mensagemRecusa(TRecusaDetalhada motivo) {

@@ -44,6 +44,10 @@ double percPartilhaDoAno(std::string_view anoAtual) {
     }
     ano = std::min(ano * 10 + (c - '0'), 100000L); // any longer year is simply after 2019
   }
+  return percPartilhaDoAnoNumerico(ano);
+}
+
+double percPartilhaDoAnoNumerico(long ano) {
   if (ano < 2016) {
     return 0;
   }

@@ -13,6 +13,8 @@ double calculaAliqInterestadual(std::int32_t cUFRem, std::int32_t cUFDest);
 
 // Destination's share of the year given as four digits ("2016" -> 40); 0 before 2016, 100 from 2019 on.
 double percPartilhaDoAno(std::string_view anoAtual);
+// The same year table for a year already a number: 0 before 2016, 40, 60, 80, then 100 from 2019 on.
+double percPartilhaDoAnoNumerico(long ano);
 
 struct TResultadoPartilha {
   double difal = 0;

@@ -160,10 +160,44 @@ std::string formataFixo(std::int64_t valor, int casas, char separadorDecimal, bo
   return (valor < 0 ? "-" : "") + inteira + separadorDecimal + decimais;
 }
 
+// "R$ 1.234,56" as it is written on paper: the text without a leading "R$" and the blanks after it.
+std::string_view semMoeda(std::string_view texto) {
+  constexpr std::string_view moeda = "R$";
+  return texto.starts_with(moeda) ? apara(texto.substr(moeda.size())) : texto;
+}
+
+// An amount without sign or currency. A thousands group has three digits: the other separator with one or two
+// digits at the end, and no decimal separator anywhere, can only be the decimal point of someone used to the other
+// convention ("1234.56" under a comma), and is read as one.
+TNumeroLido leSemSinal(std::string_view t, char separadorDecimal) {
+  const char milhar = separadorMilhar(separadorDecimal);
+  const std::size_t posOutro = t.rfind(milhar);
+  const std::size_t casas = posOutro == std::string_view::npos ? 0 : t.size() - posOutro - 1;
+  if ((casas == 1 || casas == 2) && t.find(separadorDecimal) == std::string_view::npos && ehDigito(t.back()) &&
+      ehDigito(t[posOutro + 1])) {
+    if (t.find(milhar) != posOutro) {
+      // "1.234.56": thousands and decimals parted by the same character.
+      return falha(separadorDecimal == ',' ? "Use a vírgula antes dos centavos: 1.234,56."
+                                           : "Use o ponto antes dos centavos: 1,234.56.");
+    }
+    std::string comDecimal(t);
+    comDecimal[posOutro] = separadorDecimal;
+    return leNumero(comDecimal, separadorDecimal, regraValor);
+  }
+  return leNumero(t, separadorDecimal, regraValor);
+}
+
 } // namespace
 
 TLeituraValor leValorMonetario(std::string_view texto, char separadorDecimal) {
-  TNumeroLido lido = leNumero(texto, separadorDecimal, regraValor);
+  const std::string_view t = semMoeda(apara(texto));
+  if (!t.empty() && t.front() == '-') {
+    // Said plainly when what follows the minus is an amount ("-100", "-R$ 100"); otherwise the character is the fault.
+    const std::string_view resto = semMoeda(apara(t.substr(1)));
+    const bool montante = !resto.empty() && resto.front() != '-' && leSemSinal(resto, separadorDecimal).valor;
+    return {std::nullopt, montante ? "O valor não pode ser negativo." : regraValor.erroCaractere};
+  }
+  TNumeroLido lido = leSemSinal(t, separadorDecimal);
   return {lido.valor, std::move(lido.erro)};
 }
 

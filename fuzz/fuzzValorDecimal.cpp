@@ -20,14 +20,14 @@ void exige(bool condicao, const char* oQue) {
   }
 }
 
-// The accepted text written plainly: integer digits without leading zeros or grouping, the separator, the decimals
-// padded to the given places.
-std::string canonico(std::string_view texto, char s, std::size_t casas) {
+// The accepted text written plainly: integer digits without leading zeros or grouping, the separator s, the
+// decimals (those after the character decimal) padded to the given places.
+std::string canonico(std::string_view texto, char s, std::size_t casas, char decimal) {
   std::string inteira;
   std::string decimais;
   bool depois = false;
   for (const char c : apara(texto)) {
-    if (c == s) {
+    if (c == decimal) {
       depois = true;
     } else if (c >= '0' && c <= '9') {
       (depois ? decimais : inteira) += c;
@@ -41,6 +41,19 @@ std::string canonico(std::string_view texto, char s, std::size_t casas) {
   return inteira + s + decimais;
 }
 
+// Which character of an accepted money text parts the cents: s, or the other one where it has only one or two
+// digits after it at the end and s is not in the text ("1234.56" under a comma).
+char decimalDoValor(std::string_view texto, char s) {
+  const std::string_view t = apara(texto);
+  const char outro = s == ',' ? '.' : ',';
+  const std::size_t pos = t.rfind(outro);
+  if (pos == std::string_view::npos || t.find(s) != std::string_view::npos) {
+    return s;
+  }
+  const std::size_t casas = t.size() - pos - 1;
+  return casas == 1 || casas == 2 ? outro : s;
+}
+
 void verificaValor(std::string_view texto, char s) {
   const TLeituraValor lido = leValorMonetario(texto, s);
   exige(lido.valor.has_value() == lido.erro.empty(), "a value or a reason");
@@ -49,7 +62,8 @@ void verificaValor(std::string_view texto, char s) {
   }
   const TCentavos v = *lido.valor;
   exige(v >= 0 && v <= maiorValorNFe, "within 13v2");
-  exige(formataValorCopia(v, s) == canonico(texto, s, 2), "the digits typed");
+  exige(texto.find('-') == std::string_view::npos, "never negative");
+  exige(formataValorCopia(v, s) == canonico(texto, s, 2, decimalDoValor(texto, s)), "the digits typed");
   exige(leValorMonetario(formataValorAgrupado(v, s), s).valor == v, "grouped text reads back");
   exige(leValorMonetario(formataValorCopia(v, s), s).valor == v, "copy text reads back");
 }
@@ -65,7 +79,7 @@ void verificaPercentual(std::string_view texto, char s) {
   const std::string mostrado = formataPercentual(p, s);
   exige(lePercentual(mostrado, s).valor == p, "rate text reads back");
   // The typed digits with four decimals are the shown text with its dropped zeros put back.
-  const std::string digitado = canonico(texto, s, 4);
+  const std::string digitado = canonico(texto, s, 4, s);
   exige(mostrado.size() <= digitado.size() &&
             mostrado + std::string(digitado.size() - mostrado.size(), '0') == digitado,
         "the rate typed");

@@ -368,7 +368,6 @@ const TCasoLeituraValor casosLeituraValor[] = {
     {"10000000000000", std::nullopt, "No máximo 13 algarismos antes das casas decimais."},
     {"1,234", std::nullopt, "No máximo 2 casas decimais."},
     {"1.23,00", std::nullopt, "Separador de milhares fora do lugar."},
-    {"12.34", std::nullopt, "Separador de milhares fora do lugar."},
     {"1234.567,00", std::nullopt, "Separador de milhares fora do lugar."},
     {".123,00", std::nullopt, "Separador de milhares fora do lugar."},
     {"1..234", std::nullopt, "Separador de milhares fora do lugar."},
@@ -376,12 +375,40 @@ const TCasoLeituraValor casosLeituraValor[] = {
     {"1,234.56", std::nullopt, "Separador de milhares fora do lugar."}, // both separators, the wrong way round
     {"1,2,3", std::nullopt, "Há mais de um separador decimal."},
     {"12a", std::nullopt, "Use só algarismos, ponto e vírgula."},
-    {"R$ 12,00", std::nullopt, "Use só algarismos, ponto e vírgula."},
-    {"-12", std::nullopt, "Use só algarismos, ponto e vírgula."},
+    {"-12", std::nullopt, "O valor não pode ser negativo."},
     {"1 234", std::nullopt, "Use só algarismos, ponto e vírgula."},
     {"", std::nullopt, "Informe o valor."},
     {" \t ", std::nullopt, "Informe o valor."},
     {",", std::nullopt, "Faltam os algarismos."},
+    // As people write money: the currency, and the other convention's decimal point where nothing else fits.
+    {"R$ 12,00", 1200, ""},
+    {"R$ 1.234,56", 123456, ""},
+    {"R$1.234,56", 123456, ""},
+    {"  R$   12,50 ", 1250, ""},
+    {"  12,50 ", 1250, ""},
+    {"1234.56", 123456, ""},
+    {"1145.00", 114500, ""},
+    {"12.34", 1234, ""},
+    {"1.5", 150, ""},
+    {".5", 50, ""},
+    {"R$ 1234.5", 123450, ""},
+    {"9999999999999.99", maiorValorNFe, ""},
+    {"12.345", 1234500, ""},      // three digits after the point still group thousands
+    {"1.234.567", 123456700, ""}, // and so do several groups
+    {"12.34a", std::nullopt, "Use só algarismos, ponto e vírgula."},
+    {"10000000000000.00", std::nullopt, "No máximo 13 algarismos antes das casas decimais."},
+    {"R$", std::nullopt, "Informe o valor."},
+    {"R$ R$ 12", std::nullopt, "Use só algarismos, ponto e vírgula."},
+    {"12,00 R$", std::nullopt, "Use só algarismos, ponto e vírgula."},
+    {"-100", std::nullopt, "O valor não pode ser negativo."},
+    {"- 100", std::nullopt, "O valor não pode ser negativo."},
+    {"-R$ 1.234,56", std::nullopt, "O valor não pode ser negativo."},
+    {"R$ -1234.56", std::nullopt, "O valor não pode ser negativo."},
+    {"-0,01", std::nullopt, "O valor não pode ser negativo."},
+    {"-", std::nullopt, "Use só algarismos, ponto e vírgula."},
+    {"--100", std::nullopt, "Use só algarismos, ponto e vírgula."},
+    {"-12a", std::nullopt, "Use só algarismos, ponto e vírgula."},
+    {"100-", std::nullopt, "Use só algarismos, ponto e vírgula."},
 };
 
 } // namespace
@@ -389,10 +416,31 @@ const TCasoLeituraValor casosLeituraValor[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, LeValorMonetario,
                          testing::Combine(testing::ValuesIn(casosLeituraValor), testing::Values(',', '.')));
 
-// "1234567.89" is what a user of the point types; under the comma the point only groups, so it is refused there.
-TEST(LeValorMonetarioSeparador, pontoSoSobOSeparadorPonto) {
+// "1234567.89" is what a user of the point types; under the comma a point with two digits after it can be nothing
+// but the decimal point, so it is read as one there too.
+TEST(LeValorMonetarioSeparador, pontoDecimalSobOsDoisSeparadores) {
   EXPECT_EQ(leValorMonetario("1234567.89", '.').valor, 123456789);
-  EXPECT_EQ(leValorMonetario("1234567.89", ',').erro, "Separador de milhares fora do lugar.");
+  EXPECT_EQ(leValorMonetario("1234567.89", ',').valor, 123456789);
+  EXPECT_EQ(leValorMonetario("1234567.89", ',').erro, "");
+}
+
+// One character for both thousands and cents cannot be told apart: refused, saying which to use for the cents.
+TEST(LeValorMonetarioSeparador, milharEDecimalComOMesmoCaractere) {
+  const struct {
+    const char* texto;
+    char separador;
+    const char* erro;
+  } casos[] = {
+      {"1.234.56", ',', "Use a vírgula antes dos centavos: 1.234,56."},
+      {"R$ 1.234.5", ',', "Use a vírgula antes dos centavos: 1.234,56."},
+      {"1..23", ',', "Use a vírgula antes dos centavos: 1.234,56."},
+      {"1,234,56", '.', "Use o ponto antes dos centavos: 1,234.56."},
+  };
+  for (const auto& c : casos) {
+    const TLeituraValor lido = leValorMonetario(c.texto, c.separador);
+    EXPECT_FALSE(lido.valor) << c.texto;
+    EXPECT_EQ(lido.erro, c.erro) << c.texto;
+  }
 }
 
 struct TCasoLeituraPercentual {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "UCalculoDetalhado.h"
 #include "UEstados.h"
 #include "UPartilha.h"
 
@@ -82,6 +84,22 @@ INSTANTIATE_TEST_SUITE_P(Casos, PercPartilhaDoAno,
                                          TCasoAno{"2020", 100, 4}, TCasoAno{"2026", 100, 4}, TCasoAno{"9999", 100, 4},
                                          TCasoAno{"2015", 0, 0}, TCasoAno{"1999", 0, 0}, TCasoAno{"0000", 0, 0},
                                          TCasoAno{"", 0, 0}, TCasoAno{"20x6", 0, 0}));
+
+// The year as a number reads the same table as the year typed as text, the detailed calculator's answer included.
+TEST(PercPartilhaDoAnoNumerico, mesmaTabelaQueOTexto) {
+  for (long ano = 0; ano <= 2100; ++ano) {
+    const double perc = percPartilhaDoAnoNumerico(ano);
+    EXPECT_EQ(perc, percPartilhaDoAno(std::to_string(ano))) << ano;
+    EXPECT_EQ(percPartilhaDestDoAno(static_cast<int>(ano)),
+              ano < 2016 ? std::nullopt : std::optional<int>(static_cast<int>(perc)))
+        << ano;
+  }
+  for (const long ano : {-2019L, -1L, 100000L, 2147483647L}) {
+    EXPECT_EQ(percPartilhaDoAnoNumerico(ano), ano < 0 ? 0 : 100) << ano;
+  }
+  EXPECT_EQ(percPartilhaDestDoAno(-2019), std::nullopt);
+  EXPECT_EQ(percPartilhaDestDoAno(2147483647), 100);
+}
 
 TEST(ItensDasListas, aliquotaInterestadual) {
   EXPECT_EQ(itemAliqInterEst(4), 1);
