@@ -5,10 +5,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -64,13 +67,6 @@ QIcon iconeDoPrograma() {
   return icone;
 }
 
-QString textoData(const TDataDigitada& data) {
-  return QStringLiteral("%1/%2/%3")
-      .arg(data.dia, 2, 10, QLatin1Char('0'))
-      .arg(data.mes, 2, 10, QLatin1Char('0'))
-      .arg(data.ano, 4, 10, QLatin1Char('0'));
-}
-
 bool mesmaData(const std::optional<TDataDigitada>& a, const std::optional<TDataDigitada>& b) {
   if (!a || !b)
     return a.has_value() == b.has_value();
@@ -88,6 +84,16 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   auto* lytTabela = new QVBoxLayout(ui->wgtTabelaItens);
   lytTabela->setContentsMargins(0, 0, 0, 0);
   lytTabela->addWidget(tabela_);
+  // a few rows in view however small the screen: the window scrolls rather than the table shrinking to one
+  QTableView* grade = tabela_->tabela();
+  grade->setMinimumHeight(grade->horizontalHeader()->sizeHint().height() +
+                          5 * grade->verticalHeader()->defaultSectionSize() + 2 * grade->frameWidth() +
+                          grade->horizontalScrollBar()->sizeHint().height());
+  // No two controls share an access key: the sender's list keeps R, and Alt+A goes to the rate's column.
+  if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnAdicionarItem")))
+    botao->setText(QStringLiteral("Adici&onar item"));
+  if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnRemoverItem")))
+    botao->setText(QStringLiteral("Remo&ver item"));
   camposNota_ = {{ui->edtFrete, ui->lblErroFrete, colFrete},
                  {ui->edtSeguro, ui->lblErroSeguro, colSeguro},
                  {ui->edtOutras, ui->lblErroOutras, colOutras},
@@ -114,15 +120,25 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   temporizadorCopia_->setInterval(2000);
   connect(temporizadorCopia_, &QTimer::timeout, ui->lblCopiado, &QLabel::clear);
 
+  for (QLabel* rotulo : {ui->lblAvisoTabelas, ui->lblDicaMetodo, ui->lblAviso, ui->lblNotaInteira, ui->lblErroData,
+                         ui->lblErroFrete, ui->lblErroSeguro, ui->lblErroOutras, ui->lblErroDesconto})
+    rotulo->hide();
   preencheListas();
   tabelas_ = std::make_unique<TTabelasCalculadora>(this, pastaExecutavel());
-  ui->lblAvisoTabelas->setText(tabelas_->aviso());
+  defineTexto(ui->lblAvisoTabelas, tabelas_->aviso());
   ligaSinais();
   ligaAtalhosDasColunas();
   defineOrdemDeTabulacao();
   dataDigitada();
   ui->cbxUFRem->setFocus();
-  resize(sizeHint());
+  // The rows and the table were added to a form that had measured itself already: every cached size goes.
+  for (QWidget* controle : findChildren<QWidget*>())
+    controle->updateGeometry();
+  for (QLayout* layout : findChildren<QLayout*>())
+    layout->invalidate();
+  // The items' table asks for its least (the rest of the window stays in view without scrolling); it opens with
+  // room for a few more rows where the screen has it.
+  resize(sizeHint() + QSize(0, 8 * tabela_->tabela()->verticalHeader()->defaultSectionSize()));
   cabeECentraNaTela(this);
 }
 
@@ -138,12 +154,10 @@ void TfrmCalculadora::montaResultados() {
   linhasItem_ = new TLinhasResultado(ui->grdResultados, 0, separador);
   for (const TCampoGrupo& campo : camposGrupo())
     linhasItem_->adiciona(nomeDoCampo(campo.tag), qs(campo.tag), qs(campo.legenda));
-  diferencaValor_ =
-      linhasItem_->adiciona(QStringLiteral("DiferencaValor"), QStringLiteral("R$"),
-                            QStringLiteral("Diferença do DIFAL para o por fora"));
-  diferencaPercentual_ =
-      linhasItem_->adiciona(QStringLiteral("DiferencaPercentual"), QStringLiteral("%"),
-                            QStringLiteral("Diferença do DIFAL para o por fora, em %"));
+  diferencaValor_ = linhasItem_->adiciona(QStringLiteral("DiferencaValor"), QStringLiteral("R$"),
+                                          QStringLiteral("Diferença do DIFAL para o por fora"));
+  diferencaPercentual_ = linhasItem_->adiciona(QStringLiteral("DiferencaPercentual"), QStringLiteral("%"),
+                                               QStringLiteral("Diferença do DIFAL para o por fora, em %"));
   linhasTotais_ = new TLinhasResultado(ui->grdTotais, 0, separador);
   for (std::string_view tag : tagsTotais) {
     const TCampoGrupo* campo = campoGrupo(tag);
@@ -155,6 +169,12 @@ void TfrmCalculadora::montaResultados() {
             [this](const QString& tag, const QString& texto) { copia(texto, QStringLiteral("Copiado: ") + tag); });
   for (const TCampoNota& campo : camposNota_)
     larguraParaMostrar(*campo.edt, maiorValorMostrado(separador));
+  // the date whole, and the picture that asks for it
+  const QFontMetrics medidas = ui->edtEmissao->fontMetrics();
+  const QString data = QStringLiteral("00/00/0000");
+  const QString modelo = ui->edtEmissao->placeholderText();
+  larguraParaMostrar(*ui->edtEmissao,
+                     medidas.horizontalAdvance(data) >= medidas.horizontalAdvance(modelo) ? data : modelo);
 }
 
 void TfrmCalculadora::preencheListas() {
@@ -220,9 +240,9 @@ void TfrmCalculadora::ligaAtalhosDasColunas() {
 }
 
 void TfrmCalculadora::defineOrdemDeTabulacao() {
-  QList<QWidget*> ordem{ui->cbxUFRem,   ui->cbxUFDest, ui->edtEmissao, ui->btnCalendario, ui->rdbPorFora,
-                        ui->rdbPorDentro, ui->edtFrete,  ui->edtSeguro,  ui->edtOutras,     ui->edtDesconto,
-                        tabela_};
+  QList<QWidget*> ordem{ui->cbxUFRem,   ui->cbxUFDest,    ui->edtEmissao, ui->btnCalendario,
+                        ui->rdbPorFora, ui->rdbPorDentro, ui->edtFrete,   ui->edtSeguro,
+                        ui->edtOutras,  ui->edtDesconto,  tabela_};
   ordem << linhasTotais_->ordemDeTabulacao() << linhasItem_->ordemDeTabulacao();
   ordem << ui->btnCopiarCampos << ui->btnCopiarTodosItens << ui->btnCopiarInfCompl << ui->btnFechar;
   for (qsizetype i = 1; i < ordem.size(); ++i)
@@ -239,21 +259,22 @@ void TfrmCalculadora::destinoEscolhido() {
         dataTabela_ ? QDate(dataTabela_->ano, dataTabela_->mes, dataTabela_->dia) : agoraLocal().date());
     interna = aliquotas.interna;
     fcp = aliquotas.fcp;
-    ui->lblAvisoTabelas->setText(aliquotas.aviso);
+    defineTexto(ui->lblAvisoTabelas, aliquotas.aviso);
     const std::string_view dica = dicaMetodoDestino(UFs[static_cast<std::size_t>(indice)]);
-    ui->lblDicaMetodo->setText(qs(dica));
+    defineTexto(ui->lblDicaMetodo, qs(dica));
   } else {
-    ui->lblDicaMetodo->clear();
+    defineTexto(ui->lblDicaMetodo, QString());
   }
   // The new destination's figures replace every rate, typed ones too; the user is told how many were typed.
   const int substituidas = tabela_->substituiAliquotasTabela(interna, fcp);
   if (substituidas == 1)
-    ui->lblAviso->setText(QStringLiteral("A alíquota digitada em 1 item foi substituída pela da tabela."));
+    defineTexto(ui->lblAviso, QStringLiteral("A alíquota digitada em 1 item foi substituída pela da tabela."));
   else if (substituidas > 1)
-    ui->lblAviso->setText(
+    defineTexto(
+        ui->lblAviso,
         QStringLiteral("As alíquotas digitadas em %1 itens foram substituídas pelas da tabela.").arg(substituidas));
   else
-    ui->lblAviso->clear();
+    defineTexto(ui->lblAviso, QString());
   recalcula();
 }
 
@@ -272,10 +293,10 @@ void TfrmCalculadora::dataEscolhida() {
   dataTabela_ = data_;
   if (ui->cbxUFDest->currentIndex() < 0)
     return;
-  const TAliquotasTabela aliquotas = tabelas_->consulta(ui->cbxUFDest->currentText(),
-                                                        QDate(dataTabela_->ano, dataTabela_->mes, dataTabela_->dia));
+  const TAliquotasTabela aliquotas =
+      tabelas_->consulta(ui->cbxUFDest->currentText(), QDate(dataTabela_->ano, dataTabela_->mes, dataTabela_->dia));
   tabela_->defineAliquotasTabela(aliquotas.interna, aliquotas.fcp);
-  ui->lblAvisoTabelas->setText(aliquotas.aviso);
+  defineTexto(ui->lblAvisoTabelas, aliquotas.aviso);
 }
 
 void TfrmCalculadora::abreCalendario() {

@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "TModeloItens.h"
 #include "UCalculoDetalhado.h"
 #include "ULeituraData.h"
 #include "UNotaDetalhada.h"
-#include "TModeloItens.h"
 
 namespace Ui {
 class TfrmCalculadora;
@@ -79,6 +79,7 @@ private:
   std::optional<TAcrescimosNota> leAcrescimos(char separador);
   void mostraRateios(const std::vector<TItemLido>& lidos, const TResultadoNota* nota);
   void mostraMarcas(std::vector<TMarcaCalculo> marcas);
+  static void defineTexto(QLabel* rotulo, const QString& texto);
   void marca(QLineEdit* campo, QLabel* nota, const QString& motivo, bool invalido);
   void mostraItem();
   void mostraTotais();

@@ -12,8 +12,8 @@
 #include "TTabelaItens.h"
 #include "UCamposGrupo.h"
 #include "UEstados.h"
-#include "URateioNota.h"
 #include "UFrmCalculadora.h"
+#include "URateioNota.h"
 #include "ui_UFrmCalculadora.h"
 
 namespace {
@@ -54,9 +54,15 @@ TCentavos parte(const TItemCalculado& item, int indice) {
 }
 } // namespace
 
+// A note that is often empty takes no room while it is.
+void TfrmCalculadora::defineTexto(QLabel* rotulo, const QString& texto) {
+  if (rotulo->text() != texto)
+    rotulo->setText(texto);
+  rotulo->setVisible(!texto.isEmpty());
+}
+
 void TfrmCalculadora::marca(QLineEdit* campo, QLabel* nota, const QString& motivo, bool invalido) {
-  if (nota->text() != motivo)
-    nota->setText(motivo);
+  defineTexto(nota, motivo);
   if (campo->property("invalido").toBool() == invalido)
     return;
   QPalette paleta = nota->palette();
@@ -275,9 +281,9 @@ void TfrmCalculadora::mostraItem() {
   int i = 0;
   for (const TCampoGrupo& campo : camposGrupo()) {
     const std::int64_t valor = campo.valorDe(r);
-    const QString mostrado = QString::fromStdString(campo.tipo == TTipoCampoGrupo::valor
-                                                        ? formataValorAgrupado(valor, separador)
-                                                        : formataPercentual(valor, separador));
+    const QString mostrado =
+        QString::fromStdString(campo.tipo == TTipoCampoGrupo::valor ? formataValorAgrupado(valor, separador)
+                                                                    : formataPercentual(valor, separador));
     linhasItem_->mostra(i++, mostrado, QString::fromStdString(textoCampo(campo, r, separador)));
   }
   if (porFora) {
@@ -301,7 +307,7 @@ void TfrmCalculadora::mostraTotais() {
   ui->btnCopiarInfCompl->setEnabled(temTotais);
   if (!temTotais) {
     linhasTotais_->limpa();
-    ui->lblNotaInteira->clear();
+    defineTexto(ui->lblNotaInteira, QString());
     return;
   }
   const char separador = configuracoesRegionais().separadorDecimal;
@@ -324,8 +330,7 @@ void TfrmCalculadora::mostraTotais() {
     notaInteira = QStringLiteral("Arredondando a nota inteira de uma vez (como numa rejeição 798 a 800): ") +
                   partes.join(QStringLiteral("; ")) + u'.';
   }
-  if (ui->lblNotaInteira->text() != notaInteira)
-    ui->lblNotaInteira->setText(notaInteira);
+  defineTexto(ui->lblNotaInteira, notaInteira);
 }
 
 void TfrmCalculadora::limpaResultados() {

@@ -1,5 +1,7 @@
 #include "TAreaConteudo.h"
 
+#include <QEvent>
+
 TAreaConteudo::TAreaConteudo(QWidget* parent) : QScrollArea(parent) {}
 
 QSize TAreaConteudo::sizeHint() const {
@@ -10,4 +12,10 @@ QSize TAreaConteudo::sizeHint() const {
 QSize TAreaConteudo::minimumSizeHint() const {
   const int moldura = 2 * frameWidth();
   return widget() ? widget()->minimumSizeHint() + QSize(moldura, moldura) : QScrollArea::minimumSizeHint();
+}
+
+bool TAreaConteudo::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == widget() && evento->type() == QEvent::LayoutRequest)
+    updateGeometry();
+  return QScrollArea::eventFilter(objeto, evento);
 }

@@ -11,4 +11,8 @@ public:
   explicit TAreaConteudo(QWidget* parent = nullptr);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+protected:
+  // The contents' layout changed (a row shown, another font): the window's layout asks again.
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 };
