@@ -57,8 +57,10 @@ TResultadoNota calculaNota(const TEntradaNota& entrada) {
   TResultadoNota resultado;
   std::vector<TCentavos> pesos;
   pesos.reserve(entrada.itens.size());
+  TInteiro128 somaProdutos = 0;
   for (const TItemDetalhado& item : entrada.itens) {
     pesos.push_back(item.produtos);
+    somaProdutos += item.produtos;
   }
 
   // Every typed amount is tried, so that each note-level field can say what is wrong with it at once.
@@ -71,11 +73,7 @@ TResultadoNota calculaNota(const TEntradaNota& entrada) {
     }
     partes[i] = rateiaProporcional(*total, pesos);
     if (!partes[i]) {
-      TInteiro128 soma = 0;
-      for (const TCentavos peso : pesos) {
-        soma += peso;
-      }
-      resultado.recusasRateio[i] = soma <= 0 ? TRecusaRateio::semProdutos : TRecusaRateio::restoNegativo;
+      resultado.recusasRateio[i] = somaProdutos <= 0 ? TRecusaRateio::semProdutos : TRecusaRateio::restoNegativo;
       recusado = true;
     }
   }

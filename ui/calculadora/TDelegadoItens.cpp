@@ -5,8 +5,7 @@
 
 #include "TModeloItens.h"
 
-QWidget* TDelegadoItens::createEditor(QWidget* pai, const QStyleOptionViewItem& opcao,
-                                      const QModelIndex& indice) const {
+QWidget* TDelegadoItens::createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex& indice) const {
   if (indice.column() != colOrigem) {
     auto* editor = new QLineEdit(pai);
     editor->setFrame(false);
@@ -14,7 +13,6 @@ QWidget* TDelegadoItens::createEditor(QWidget* pai, const QStyleOptionViewItem& 
     editor->setAccessibleName(TModeloItens::tituloColuna(indice.column()));
     return editor;
   }
-  (void)opcao;
   auto* lista = new QComboBox(pai);
   lista->setObjectName(QStringLiteral("cbxOrigemItem"));
   lista->setAccessibleName(TModeloItens::tituloColuna(colOrigem));

@@ -1,6 +1,7 @@
 #include "TModeloItens.h"
 
 #include <QFont>
+#include <algorithm>
 
 #include "ConfiguracoesRegionais.h"
 #include "UColagemItens.h"
@@ -21,6 +22,22 @@ QString formataValor(std::int64_t valor, int coluna, char separador) {
                                                                        : formataValorAgrupado(valor, separador));
 }
 
+struct TLeitura {
+  std::optional<std::int64_t> valor;
+  QString erro;
+};
+
+// A money or rate cell's text, read by the core.
+TLeitura leNumero(int coluna, const QString& texto, char separador) {
+  const std::string lido = texto.trimmed().toStdString();
+  if (TModeloItens::colunaPercentual(coluna)) {
+    const TLeituraPercentual leitura = lePercentual(lido, separador);
+    return {leitura.valor, QString::fromStdString(leitura.erro)};
+  }
+  const TLeituraValor leitura = leValorMonetario(lido, separador);
+  return {leitura.valor, QString::fromStdString(leitura.erro)};
+}
+
 // An origin as typed or pasted: the code alone, the code followed by its text ("1 - Estrangeira..."), or the
 // official text alone.
 std::optional<int> leOrigem(const QString& texto) {
@@ -32,8 +49,9 @@ std::optional<int> leOrigem(const QString& texto) {
     while (fim < t.size() && t[fim].isDigit())
       ++fim;
     const QString resto = t.mid(fim).trimmed();
-    const int codigo = t.left(fim).toInt();
-    if (codigo < quantidadeOrigens && (resto.isEmpty() || resto.front() == u'-' || resto.front() == u'–'))
+    bool numero = false;
+    const int codigo = t.left(fim).toInt(&numero);
+    if (numero && codigo < quantidadeOrigens && (resto.isEmpty() || resto.front() == u'-' || resto.front() == u'–'))
       return codigo;
     return std::nullopt;
   }
@@ -109,16 +127,9 @@ void TModeloItens::confereSeparador() const {
         celula.texto = formataValor(*celula.valor, coluna, separador);
         continue;
       }
-      const std::string texto = celula.texto.trimmed().toStdString();
-      if (colunaPercentual(coluna)) {
-        const TLeituraPercentual lido = lePercentual(texto, separador);
-        celula.valor = lido.valor;
-        celula.erro = QString::fromStdString(lido.erro);
-      } else {
-        const TLeituraValor lido = leValorMonetario(texto, separador);
-        celula.valor = lido.valor;
-        celula.erro = QString::fromStdString(lido.erro);
-      }
+      TLeitura leitura = leNumero(coluna, celula.texto, separador);
+      celula.valor = leitura.valor;
+      celula.erro = std::move(leitura.erro);
       if (celula.valor)
         celula.texto = formataValor(*celula.valor, coluna, separador);
     }
@@ -142,36 +153,26 @@ bool TModeloItens::escreve(TCelula& celula, int coluna, const QString& texto) {
     celula.erro = origem ? QString() : msgOrigem;
     return true;
   }
-  const std::string lido = texto.trimmed().toStdString();
+  const bool vazio = texto.trimmed().isEmpty();
+  TLeitura leitura = vazio ? TLeitura{} : leNumero(coluna, texto, separador);
+  const QString novo = leitura.valor ? formataValor(*leitura.valor, coluna, separador) : vazio ? QString() : texto;
   if (colunaPercentual(coluna)) {
     // Emptied, or typed as the table's own figure: the cell follows the table (again).
     const std::optional<TPercentual> figura = figuraTabela(coluna);
-    const TLeituraPercentual leitura = lido.empty() ? TLeituraPercentual{} : lePercentual(lido, separador);
-    if (lido.empty() || (figura && leitura.valor == figura)) {
+    if (vazio || (figura && leitura.valor == figura)) {
       if (!celula.digitada)
         return false;
       celula = TCelula{{}, {}, {}, false, celula.marcaCalculo};
       return true;
     }
-    const QString novo = leitura.valor ? formataValor(*leitura.valor, coluna, separador) : texto;
     if (celula.digitada && celula.texto == novo)
       return false;
-    celula.digitada = true;
-    celula.valor = leitura.valor;
-    celula.erro = QString::fromStdString(leitura.erro);
-    celula.texto = novo;
+    celula = TCelula{novo, leitura.valor, std::move(leitura.erro), true, celula.marcaCalculo};
     return true;
   }
-  TCelula nova{{}, {}, {}, false, celula.marcaCalculo};
-  if (!lido.empty()) {
-    const TLeituraValor leitura = leValorMonetario(lido, separador);
-    nova.valor = leitura.valor;
-    nova.erro = QString::fromStdString(leitura.erro);
-    nova.texto = leitura.valor ? formataValor(*leitura.valor, coluna, separador) : texto;
-  }
-  if (nova.texto == celula.texto)
+  if (celula.texto == novo)
     return false;
-  celula = std::move(nova);
+  celula = TCelula{novo, leitura.valor, std::move(leitura.erro), false, celula.marcaCalculo};
   return true;
 }
 
@@ -378,7 +379,6 @@ void TModeloItens::defineAliquotasTabela(std::optional<TPercentual> interna, std
   // Following cells and the marks of typed ones both depend on the figures: the two columns whole.
   avisaColuna(colInterna, 0, rowCount() - 1);
   avisaColuna(colFCP, 0, rowCount() - 1);
-  emit itensAlterados();
 }
 
 int TModeloItens::substituiAliquotasTabela(std::optional<TPercentual> interna, std::optional<TPercentual> fcp) {
@@ -401,7 +401,6 @@ int TModeloItens::substituiAliquotasTabela(std::optional<TPercentual> interna, s
   fcpTabela_ = fcp;
   avisaColuna(colInterna, 0, rowCount() - 1);
   avisaColuna(colFCP, 0, rowCount() - 1);
-  emit itensAlterados();
   return substituidas;
 }
 
@@ -429,7 +428,6 @@ void TModeloItens::mostraRateio(int coluna, std::optional<std::vector<TCentavos>
     return;
   atual = std::move(partes);
   avisaColuna(coluna, 0, rowCount() - 1);
-  emit itensAlterados();
 }
 
 void TModeloItens::marcaCelula(int linha, int coluna, const QString& motivo) {

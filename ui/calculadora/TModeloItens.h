@@ -106,7 +106,8 @@ public:
   static QString textoOrigemItem(int origem);
 
 signals:
-  // Any change a calculation depends on: a cell, rows added or removed, the table's figures.
+  // The user changed the items: a cell, a paste, rows added or removed, a rate back to the table. What the window
+  // sets itself (the table's figures, the spreads, the marks) is not told back to it.
   void itensAlterados();
 
 private:

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Caixas.h"
 #include "TDelegadoItens.h"
@@ -98,6 +99,8 @@ TTabelaItens::TTabelaItens(QWidget* parent)
     linhaBotoes->addWidget(botao);
   }
   linhaBotoes->addStretch();
+  // the buttons come before the grid, as they are shown
+  QWidget::setTabOrder(barra_->findChild<QPushButton*>(QStringLiteral("btnRemoverItem")), tbl_);
 
   lblAviso_->setObjectName(QStringLiteral("lblAvisoItens"));
   lblAviso_->setTextFormat(Qt::PlainText);

@@ -53,6 +53,7 @@ public:
   QAction* acaoUsarTabela() const { return acaoUsarTabela_; }
 
 signals:
+  // The user changed the items (cells, paste, rows); not emitted for what the window sets through the calls above.
   void itensAlterados();
   void linhaAtual(int linha);
   // A reason said once in the status line (the limit of items, what a paste could not read); "" when it goes.
