@@ -22,6 +22,7 @@
 #include "ConfiguracoesRegionais.h"
 #include "Relogio.h"
 #include "TCalendarioData.h"
+#include "TFluxoBotoes.h"
 #include "TLinhasResultado.h"
 #include "TTabelaItens.h"
 #include "UCamposGrupo.h"
@@ -94,6 +95,12 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
     botao->setText(QStringLiteral("Adici&onar item"));
   if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnRemoverItem")))
     botao->setText(QStringLiteral("Remo&ver item"));
+  auto* botoes = new TFluxoBotoes(ui->wgtBotoes);
+  botoes->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* botao : {static_cast<QWidget*>(ui->btnCopiarCampos), static_cast<QWidget*>(ui->btnCopiarTodosItens),
+                         static_cast<QWidget*>(ui->btnCopiarInfCompl), static_cast<QWidget*>(ui->lblCopiado),
+                         static_cast<QWidget*>(ui->btnFechar)})
+    botoes->addWidget(botao);
   camposNota_ = {{ui->edtFrete, ui->lblErroFrete, colFrete},
                  {ui->edtSeguro, ui->lblErroSeguro, colSeguro},
                  {ui->edtOutras, ui->lblErroOutras, colOutras},
@@ -118,10 +125,10 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   temporizadorCopia_ = new QTimer(this);
   temporizadorCopia_->setSingleShot(true);
   temporizadorCopia_->setInterval(2000);
-  connect(temporizadorCopia_, &QTimer::timeout, ui->lblCopiado, &QLabel::clear);
+  connect(temporizadorCopia_, &QTimer::timeout, this, [this] { defineTexto(ui->lblCopiado, QString()); });
 
-  for (QLabel* rotulo : {ui->lblAvisoTabelas, ui->lblDicaMetodo, ui->lblAviso, ui->lblNotaInteira, ui->lblErroData,
-                         ui->lblErroFrete, ui->lblErroSeguro, ui->lblErroOutras, ui->lblErroDesconto})
+  for (QLabel* rotulo : {ui->lblCopiado, ui->lblAvisoTabelas, ui->lblDicaMetodo, ui->lblAviso, ui->lblNotaInteira,
+                         ui->lblErroData, ui->lblErroFrete, ui->lblErroSeguro, ui->lblErroOutras, ui->lblErroDesconto})
     rotulo->hide();
   preencheListas();
   tabelas_ = std::make_unique<TTabelasCalculadora>(this, pastaExecutavel());
@@ -240,9 +247,13 @@ void TfrmCalculadora::ligaAtalhosDasColunas() {
 }
 
 void TfrmCalculadora::defineOrdemDeTabulacao() {
-  QList<QWidget*> ordem{ui->cbxUFRem,   ui->cbxUFDest,    ui->edtEmissao, ui->btnCalendario,
-                        ui->rdbPorFora, ui->rdbPorDentro, ui->edtFrete,   ui->edtSeguro,
-                        ui->edtOutras,  ui->edtDesconto,  tabela_};
+  QList<QWidget*> ordem{ui->cbxUFRem,     ui->cbxUFDest, ui->edtEmissao, ui->btnCalendario, ui->rdbPorFora,
+                        ui->rdbPorDentro, ui->edtFrete,  ui->edtSeguro,  ui->edtOutras,     ui->edtDesconto};
+  // the table's buttons above its grid, as they are shown
+  for (const char* nome : {"btnAdicionarItem", "btnDuplicarItem", "btnRemoverItem"})
+    if (auto* botao = tabela_->findChild<QWidget*>(QLatin1String(nome)))
+      ordem << botao;
+  ordem << tabela_->tabela();
   ordem << linhasTotais_->ordemDeTabulacao() << linhasItem_->ordemDeTabulacao();
   ordem << ui->btnCopiarCampos << ui->btnCopiarTodosItens << ui->btnCopiarInfCompl << ui->btnFechar;
   for (qsizetype i = 1; i < ordem.size(); ++i)
@@ -308,7 +319,8 @@ void TfrmCalculadora::copia(const QString& texto, const QString& oQue) {
   if (texto.isEmpty())
     return;
   QApplication::clipboard()->setText(texto);
-  ui->lblCopiado->setText(oQue);
+  // shown, it is told to a screen reader as an object that appears; its new text as a change of its name
+  defineTexto(ui->lblCopiado, oQue);
   QAccessibleEvent evento(ui->lblCopiado, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&evento);
   temporizadorCopia_->start();

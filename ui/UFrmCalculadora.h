@@ -81,6 +81,7 @@ private:
   void mostraMarcas(std::vector<TMarcaCalculo> marcas);
   static void defineTexto(QLabel* rotulo, const QString& texto);
   void marca(QLineEdit* campo, QLabel* nota, const QString& motivo, bool invalido);
+  static void marcaBorda(QLineEdit* campo, bool invalido);
   void mostraItem();
   void mostraTotais();
   void limpaResultados();
@@ -111,6 +112,5 @@ private:
   bool recalculando_ = false;
   // what the table was last told, so that only a change is told
   std::array<std::optional<std::vector<TCentavos>>, 4> rateiosMostrados_;
-  bool primeiroRateioMostrado_ = false;
   std::vector<TMarcaCalculo> marcasMostradas_;
 };

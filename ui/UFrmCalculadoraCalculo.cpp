@@ -68,6 +68,12 @@ void TfrmCalculadora::marca(QLineEdit* campo, QLabel* nota, const QString& motiv
   QPalette paleta = nota->palette();
   paleta.setColor(QPalette::WindowText, invalido ? corDeErro : palette().color(QPalette::WindowText));
   nota->setPalette(paleta);
+  marcaBorda(campo, invalido);
+}
+
+void TfrmCalculadora::marcaBorda(QLineEdit* campo, bool invalido) {
+  if (campo->property("invalido").toBool() == invalido)
+    return;
   campo->setProperty("invalido", invalido);
   // A red frame the style draws around the field, whatever the style.
   campo->setStyleSheet(invalido ? QStringLiteral("QLineEdit { border: 2px solid #c00000; }") : QString());
@@ -125,7 +131,15 @@ void TfrmCalculadora::recalcula() {
   // Everything is read, so that each field says what is wrong with it at once.
   const std::optional<TAcrescimosNota> acrescimos = leAcrescimos(separador);
   const std::optional<int> partilha = data_ ? percPartilhaDestDoAno(data_->ano) : std::nullopt;
-  marca(ui->edtEmissao, ui->lblErroData, data_ ? (partilha ? QString() : msgAntesDaPartilha) : erroData_, !data_);
+  // beside the date, always in red: what keeps the date from being taken, or the share from existing
+  defineTexto(ui->lblErroData, data_ ? (partilha ? QString() : msgAntesDaPartilha) : erroData_);
+  marcaBorda(ui->edtEmissao, !data_);
+  // A column given back to the items first, so that their own figures are the ones read.
+  for (int i = 0; i < camposNota_.size(); ++i)
+    if (camposNota_[i].edt->text().trimmed().isEmpty() && rateiosMostrados_[static_cast<std::size_t>(i)]) {
+      rateiosMostrados_[static_cast<std::size_t>(i)].reset();
+      tabela_->mostraRateio(camposNota_[i].coluna, std::nullopt);
+    }
   const std::vector<TItemLido> lidos = tabela_->itens();
   const bool itensLidos = std::all_of(lidos.begin(), lidos.end(), [](const TItemLido& l) { return l.item; });
 
@@ -232,12 +246,11 @@ void TfrmCalculadora::mostraRateios(const std::vector<TItemLido>& lidos, const T
       }
     }
     auto& mostradas = rateiosMostrados_[static_cast<std::size_t>(i)];
-    if (partes != mostradas || !primeiroRateioMostrado_) {
+    if (partes != mostradas) {
       mostradas = partes;
       tabela_->mostraRateio(camposNota_[i].coluna, std::move(partes));
     }
   }
-  primeiroRateioMostrado_ = true;
 }
 
 void TfrmCalculadora::mostraMarcas(std::vector<TMarcaCalculo> marcas) {
