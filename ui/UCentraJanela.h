@@ -11,8 +11,8 @@ class QWidget;
 
 void centraNaTela(QWidget* janela);
 
-// As centraNaTela, and first the window's size and minimum are brought within the available area less the frame:
-// for a window whose contents scroll where the screen is too small for them.
+// As centraNaTela, and first the window's size (as it is now) and its minimum are brought within the available area
+// less the frame: for a window whose contents scroll where the screen is too small for them.
 void cabeECentraNaTela(QWidget* janela);
 
 // The size and the minimum size a window takes on an available area: its wanted size and its minimum, each within

@@ -85,10 +85,10 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   auto* lytTabela = new QVBoxLayout(ui->wgtTabelaItens);
   lytTabela->setContentsMargins(0, 0, 0, 0);
   lytTabela->addWidget(tabela_);
-  // a few rows in view however small the screen: the window scrolls rather than the table shrinking to one
+  // three rows in view however small the screen: the window scrolls rather than the table shrinking to one
   QTableView* grade = tabela_->tabela();
   grade->setMinimumHeight(grade->horizontalHeader()->sizeHint().height() +
-                          5 * grade->verticalHeader()->defaultSectionSize() + 2 * grade->frameWidth() +
+                          3 * grade->verticalHeader()->defaultSectionSize() + 2 * grade->frameWidth() +
                           grade->horizontalScrollBar()->sizeHint().height());
   // No two controls share an access key: the sender's list keeps R, and Alt+A goes to the rate's column.
   if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnAdicionarItem")))
@@ -143,8 +143,8 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
     controle->updateGeometry();
   for (QLayout* layout : findChildren<QLayout*>())
     layout->invalidate();
-  // The items' table asks for its least (the rest of the window stays in view without scrolling); it opens with
-  // room for a few more rows where the screen has it.
+  // The items' table asks for its least (see TEspacoItens); the window opens with room for a few more rows where
+  // the screen has it.
   resize(sizeHint() + QSize(0, 8 * tabela_->tabela()->verticalHeader()->defaultSectionSize()));
   cabeECentraNaTela(this);
 }

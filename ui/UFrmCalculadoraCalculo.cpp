@@ -190,6 +190,7 @@ void TfrmCalculadora::recalcula() {
   // An item refused is marked where the user would change it: the discount that is larger than the sale (on the
   // note-level field when it came from there), the two rates that leave no base, else the products.
   std::vector<TMarcaCalculo> marcas;
+  QStringList semVendaPeloDesconto;
   const bool varios = nota_->itens.size() > 1;
   for (std::size_t i = 0; i < nota_->itens.size(); ++i) {
     const TItemCalculado& item = nota_->itens[i];
@@ -206,12 +207,25 @@ void TfrmCalculadora::recalcula() {
       marcas.push_back({linha, colFCP, motivo});
     } else if (recusa == TRecusaDetalhada::baseNaoPositiva && item.desconto > 0) {
       if (acrescimos->desconto)
-        marca(ui->edtDesconto, ui->lblErroDesconto, doItem, true);
+        semVendaPeloDesconto << QString::number(linha + 1);
       else
         marcas.push_back({linha, colDesconto, motivo});
     } else {
       marcas.push_back({linha, colProdutos, motivo});
     }
+  }
+  // the note's discount leaves those items without a sale: said once beside it, with every item it concerns
+  if (!semVendaPeloDesconto.isEmpty()) {
+    const QString motivo = qs(mensagemRecusa(TRecusaDetalhada::baseNaoPositiva));
+    QString itens = semVendaPeloDesconto.last();
+    if (semVendaPeloDesconto.size() > 1)
+      itens = semVendaPeloDesconto.mid(0, semVendaPeloDesconto.size() - 1).join(QStringLiteral(", ")) +
+              QStringLiteral(" e ") + itens;
+    marca(ui->edtDesconto, ui->lblErroDesconto,
+          !varios                            ? motivo
+          : semVendaPeloDesconto.size() == 1 ? QStringLiteral("Item %1: ").arg(itens) + motivo
+                                             : QStringLiteral("Itens %1: ").arg(itens) + motivo,
+          true);
   }
   mostraMarcas(std::move(marcas));
   mostraItem();

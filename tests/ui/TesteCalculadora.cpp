@@ -151,6 +151,7 @@ private slots:
   void arredondamentoDaNotaInteira_data();
   void arredondamentoDaNotaInteira();
   void acrescimoDaNotaVoltaAoItem();
+  void descontoDaNotaMaiorQueItens();
   void copiaCadaValor();
   void copiaAvisada();
   void textosDeCopia();
@@ -753,6 +754,36 @@ void TesteCalculadora::acrescimoDaNotaVoltaAoItem() {
   QVERIFY(campo(QStringLiteral("Seguro"))->property("invalido").toBool());
   QCOMPARE(corDaNota(QStringLiteral("Seguro")), corDeErro);
   QCOMPARE(texto(QStringLiteral("TotalVNF")), QString());
+}
+
+// A note-level discount larger than what some items sell: said once beside it, naming every item it leaves without
+// a sale, the items' own discount cells left alone.
+void TesteCalculadora::descontoDaNotaMaiorQueItens() {
+  QVERIFY(abreJanela());
+  escolhe("cbxUFRem", QStringLiteral("SP"));
+  escolhe("cbxUFDest", QStringLiteral("BA"));
+  adicionaItem();
+  adicionaItem();
+  for (int linha = 0; linha < 3; ++linha)
+    digitaCelula(linha, colProdutos, QStringLiteral("100"));
+  const QString motivo = qs(mensagemRecusa(TRecusaDetalhada::baseNaoPositiva));
+  digita(QStringLiteral("Desconto"), QStringLiteral("400")); // 133,33 off each 100,00: nothing left of any item
+  QCOMPARE(nota(QStringLiteral("Desconto")), QStringLiteral("Itens 1, 2 e 3: ") + motivo);
+  QCOMPARE(mensagem(), QStringLiteral("Item 1: ") + motivo);
+  // 100,00 off each: the first still sells its IPI, the other two nothing
+  digitaCelula(0, colIPI, QStringLiteral("50"));
+  digita(QStringLiteral("Desconto"), QStringLiteral("300"));
+  QCOMPARE(nota(QStringLiteral("Desconto")), QStringLiteral("Itens 2 e 3: ") + motivo);
+  QCOMPARE(mensagem(), QStringLiteral("Item 2: ") + motivo);
+  for (int linha = 0; linha < 3; ++linha)
+    QCOMPARE(marcaDaCelula(linha, colDesconto), TMarcaCelula::rateada);
+  selecionaItem(0);
+  QVERIFY(janela_->resultado().has_value()); // the item that sells something has its group
+  QVERIFY(!controle<QPushButton>(QStringLiteral("btnCopiarTodosItens"))->isEnabled());
+  digita(QStringLiteral("Desconto"), QStringLiteral("100"));
+  QCOMPARE(nota(QStringLiteral("Desconto")), QString());
+  QVERIFY(!campo(QStringLiteral("Desconto"))->property("invalido").toBool());
+  QCOMPARE(mensagem(), QString());
 }
 
 void TesteCalculadora::copiaCadaValor() {
