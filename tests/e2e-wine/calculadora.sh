@@ -24,10 +24,8 @@ pid1=$PID_APP
 janela=$(espera_janela "$TITULO_CALCULADORA" 30)
 # Keys go where X has the focus: typed before the window is active, they reach no window of the program.
 espera_ativa "$janela" 10 || falha "a calculadora não ficou ativa"
-# It opens within the screen, and a 1024×768 screen (less a title bar and a panel) holds it whole.
+# It opens within the screen (Wine tells the window manager no least size to check against 1024×768).
 confere_dentro_da_tela "$janela"
-read -r largura altura < <(tamanho_minimo "$janela" | tr x ' ')
-((largura <= 1024 && altura <= 715)) || falha "a janela não cabe em 1024×768: no mínimo ${largura}x${altura}"
 xdotool mousemove 0 0
 
 # The sender list has the focus; the other fields are reached by their access keys.

@@ -16,6 +16,7 @@ janela=$JANELA_CALCULADORA
 # It opens within the screen, and a 1024×768 screen (less a title bar and a panel) holds it whole.
 confere_dentro_da_tela "$janela"
 read -r largura altura < <(tamanho_minimo "$janela" | tr x ' ')
+[ -n "$altura" ] || falha "a janela não diz seu tamanho mínimo ao gerenciador de janelas"
 ((largura <= 1024 && altura <= 715)) || falha "a janela não cabe em 1024×768: no mínimo ${largura}x${altura}"
 
 # The sender list has the focus; the other fields are reached by their access keys.
