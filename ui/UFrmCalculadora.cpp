@@ -81,26 +81,8 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   ui->setupUi(this);
   setWindowIcon(iconeDoPrograma());
 
-  tabela_ = new TTabelaItens(ui->wgtTabelaItens);
-  auto* lytTabela = new QVBoxLayout(ui->wgtTabelaItens);
-  lytTabela->setContentsMargins(0, 0, 0, 0);
-  lytTabela->addWidget(tabela_);
-  // three rows in view however small the screen: the window scrolls rather than the table shrinking to one
-  QTableView* grade = tabela_->tabela();
-  grade->setMinimumHeight(grade->horizontalHeader()->sizeHint().height() +
-                          3 * grade->verticalHeader()->defaultSectionSize() + 2 * grade->frameWidth() +
-                          grade->horizontalScrollBar()->sizeHint().height());
-  // No two controls share an access key: the sender's list keeps R, and Alt+A goes to the rate's column.
-  if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnAdicionarItem")))
-    botao->setText(QStringLiteral("Adici&onar item"));
-  if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnRemoverItem")))
-    botao->setText(QStringLiteral("Remo&ver item"));
-  auto* botoes = new TFluxoBotoes(ui->wgtBotoes);
-  botoes->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* botao : {static_cast<QWidget*>(ui->btnCopiarCampos), static_cast<QWidget*>(ui->btnCopiarTodosItens),
-                         static_cast<QWidget*>(ui->btnCopiarInfCompl), static_cast<QWidget*>(ui->lblCopiado),
-                         static_cast<QWidget*>(ui->btnFechar)})
-    botoes->addWidget(botao);
+  encaixaTabela();
+  montaBotoes();
   camposNota_ = {{ui->edtFrete, ui->lblErroFrete, colFrete},
                  {ui->edtSeguro, ui->lblErroSeguro, colSeguro},
                  {ui->edtOutras, ui->lblErroOutras, colOutras},
@@ -112,11 +94,9 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
     if (rotulo->buddy())
       rotulo->buddy()->setAccessibleName(rotulo->text().remove(QLatin1Char('&')));
   ui->btnCalendario->setAccessibleName(QStringLiteral("Escolher a data de emissão num calendário"));
-  for (QLabel* vermelho : {ui->lblErroData}) {
-    QPalette paleta = vermelho->palette();
-    paleta.setColor(QPalette::WindowText, corDeErro);
-    vermelho->setPalette(paleta);
-  }
+  QPalette vermelho = ui->lblErroData->palette();
+  vermelho.setColor(QPalette::WindowText, corDeErro);
+  ui->lblErroData->setPalette(vermelho);
   QFont negrito = ui->lblMensagem->font();
   negrito.setBold(true);
   ui->lblMensagem->setFont(negrito);
@@ -153,6 +133,34 @@ TfrmCalculadora::~TfrmCalculadora() {
   for (const TCampoNota& campo : camposNota_)
     campo.edt->removeEventFilter(this);
   ui->edtEmissao->removeEventFilter(this);
+}
+
+// The items table in its place in the form.
+void TfrmCalculadora::encaixaTabela() {
+  tabela_ = new TTabelaItens(ui->wgtTabelaItens);
+  auto* lytTabela = new QVBoxLayout(ui->wgtTabelaItens);
+  lytTabela->setContentsMargins(0, 0, 0, 0);
+  lytTabela->addWidget(tabela_);
+  // three rows in view however small the screen: the window scrolls rather than the table shrinking to one
+  QTableView* grade = tabela_->tabela();
+  grade->setMinimumHeight(grade->horizontalHeader()->sizeHint().height() +
+                          3 * grade->verticalHeader()->defaultSectionSize() + 2 * grade->frameWidth() +
+                          grade->horizontalScrollBar()->sizeHint().height());
+  // No two controls share an access key: the sender's list keeps R, and Alt+A goes to the rate's column.
+  if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnAdicionarItem")))
+    botao->setText(QStringLiteral("Adici&onar item"));
+  if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnRemoverItem")))
+    botao->setText(QStringLiteral("Remo&ver item"));
+}
+
+// The buttons under the window's contents, with the copy notice beside them.
+void TfrmCalculadora::montaBotoes() {
+  auto* botoes = new TFluxoBotoes(ui->wgtBotoes);
+  botoes->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* botao : {static_cast<QWidget*>(ui->btnCopiarCampos), static_cast<QWidget*>(ui->btnCopiarTodosItens),
+                         static_cast<QWidget*>(ui->btnCopiarInfCompl), static_cast<QWidget*>(ui->lblCopiado),
+                         static_cast<QWidget*>(ui->btnFechar)})
+    botoes->addWidget(botao);
 }
 
 // The rows of the selected item's group and of the note's totals, made from the core's one table of fields.

@@ -63,6 +63,8 @@ private:
     bool operator==(const TMarcaCalculo&) const = default;
   };
 
+  void encaixaTabela();
+  void montaBotoes();
   void montaResultados();
   void preencheListas();
   void ligaSinais();
@@ -78,6 +80,7 @@ private:
   void recalcula();
   std::optional<TAcrescimosNota> leAcrescimos(char separador);
   void mostraRateios(const std::vector<TItemLido>& lidos, const TResultadoNota* nota);
+  void mostraRecusas(bool descontoDaNota);
   void mostraMarcas(std::vector<TMarcaCalculo> marcas);
   static void defineTexto(QLabel* rotulo, const QString& texto);
   void marca(QLineEdit* campo, QLabel* nota, const QString& motivo, bool invalido);

@@ -177,8 +177,15 @@ void TfrmCalculadora::recalcula() {
     notaPorFora_ = calculaNota(entrada);
   }
   mostraRateios(lidos, &*nota_);
+  mostraRecusas(acrescimos->desconto.has_value());
+  mostraItem();
+  mostraTotais();
+}
 
-  // A spread refused is said beside its note-level field.
+// What the core refused, said where the user would change it. A spread refused beside its note-level field; an
+// item refused on its cell: the discount that is larger than the sale (on the note-level field when it came from
+// there), the two rates that leave no base, else the products. The first refusal is the note's message.
+void TfrmCalculadora::mostraRecusas(bool descontoDaNota) {
   for (int i = 0; i < camposNota_.size(); ++i)
     if (const TRecusaRateio recusa = nota_->recusasRateio[static_cast<std::size_t>(i)];
         recusa != TRecusaRateio::nenhuma) {
@@ -187,8 +194,6 @@ void TfrmCalculadora::recalcula() {
       if (mensagemNota_.isEmpty())
         mensagemNota_ = motivo;
     }
-  // An item refused is marked where the user would change it: the discount that is larger than the sale (on the
-  // note-level field when it came from there), the two rates that leave no base, else the products.
   std::vector<TMarcaCalculo> marcas;
   QStringList semVendaPeloDesconto;
   const bool varios = nota_->itens.size() > 1;
@@ -206,7 +211,7 @@ void TfrmCalculadora::recalcula() {
       marcas.push_back({linha, colInterna, motivo});
       marcas.push_back({linha, colFCP, motivo});
     } else if (recusa == TRecusaDetalhada::baseNaoPositiva && item.desconto > 0) {
-      if (acrescimos->desconto)
+      if (descontoDaNota)
         semVendaPeloDesconto << QString::number(linha + 1);
       else
         marcas.push_back({linha, colDesconto, motivo});
@@ -214,11 +219,16 @@ void TfrmCalculadora::recalcula() {
       marcas.push_back({linha, colProdutos, motivo});
     }
   }
-  // the note's discount leaves those items without a sale: said once beside it, with every item it concerns
+  // the note's discount leaves those items without a sale: said once beside it, with the items it concerns (the
+  // first few, and how many more)
   if (!semVendaPeloDesconto.isEmpty()) {
     const QString motivo = qs(mensagemRecusa(TRecusaDetalhada::baseNaoPositiva));
+    constexpr qsizetype nomeados = 5;
     QString itens = semVendaPeloDesconto.last();
-    if (semVendaPeloDesconto.size() > 1)
+    if (semVendaPeloDesconto.size() > nomeados + 1)
+      itens = semVendaPeloDesconto.mid(0, nomeados).join(QStringLiteral(", ")) +
+              QStringLiteral(" e mais %1").arg(semVendaPeloDesconto.size() - nomeados);
+    else if (semVendaPeloDesconto.size() > 1)
       itens = semVendaPeloDesconto.mid(0, semVendaPeloDesconto.size() - 1).join(QStringLiteral(", ")) +
               QStringLiteral(" e ") + itens;
     marca(ui->edtDesconto, ui->lblErroDesconto,
@@ -228,8 +238,6 @@ void TfrmCalculadora::recalcula() {
           true);
   }
   mostraMarcas(std::move(marcas));
-  mostraItem();
-  mostraTotais();
 }
 
 // The note-level amounts typed: their columns show each item's part, read-only (blank while they cannot be spread);

@@ -780,6 +780,15 @@ void TesteCalculadora::descontoDaNotaMaiorQueItens() {
   selecionaItem(0);
   QVERIFY(janela_->resultado().has_value()); // the item that sells something has its group
   QVERIFY(!controle<QPushButton>(QStringLiteral("btnCopiarTodosItens"))->isEnabled());
+  // many items: the first few named, and how many more (each added after the last)
+  for (int linha = 3; linha < 8; ++linha) {
+    selecionaItem(linha - 1);
+    adicionaItem();
+  }
+  for (int linha = 3; linha < 8; ++linha)
+    digitaCelula(linha, colProdutos, QStringLiteral("100"));
+  digita(QStringLiteral("Desconto"), QStringLiteral("800"));
+  QCOMPARE(nota(QStringLiteral("Desconto")), QStringLiteral("Itens 2, 3, 4, 5, 6 e mais 2: ") + motivo);
   digita(QStringLiteral("Desconto"), QStringLiteral("100"));
   QCOMPARE(nota(QStringLiteral("Desconto")), QString());
   QVERIFY(!campo(QStringLiteral("Desconto"))->property("invalido").toBool());
