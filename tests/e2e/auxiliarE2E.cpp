@@ -232,8 +232,12 @@ int centrosCalculadora(const QString& tamanho, const QStringList& nomes) {
   // Laid out as shown (a hidden window's group boxes are not), but never mapped: the window under test keeps the
   // focus.
   janela.setAttribute(Qt::WA_DontShowOnScreen);
-  janela.resize(partes.at(0).toInt(), partes.at(1).toInt());
   janela.show();
+  // The size given, whatever the window chose for itself when shown here (the lists chosen above may have changed
+  // what it asks for): its least size is where the program under test had set it, at most this one.
+  const QSize cliente(partes.at(0).toInt(), partes.at(1).toInt());
+  janela.setMinimumSize(janela.minimumSize().boundedTo(cliente));
+  janela.resize(cliente);
   QCoreApplication::processEvents();
   int resultado = 0;
   for (const QString& nome : nomes) {
