@@ -1,6 +1,8 @@
-// What one keystroke in the detailed calculator costs until every result is written and painted (each key reads all
-// the fields, runs the core twice when por dentro is chosen and rewrites the sixteen results), beside one bare
-// QLineEdit::setText painted the same way: the floor any field that follows the keyboard pays.
+// What one change in the detailed calculator costs until every result is written and painted, for a note of one item
+// and of the NF-e's 990: an item's cell typed (the whole note read back and calculated, twice when por dentro is
+// chosen, then only what changed shown), and a keystroke in the note-level freight (its parts spread over every item
+// and the column shown again); beside one bare QLineEdit::setText painted the same way, the floor any field that
+// follows the keyboard pays.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,7 +17,11 @@
 #include "AmbienteJanela.h"
 #include "AmbienteTeste.h"
 #include "TSession.h"
+#include "TTabelaItens.h"
 #include "UFrmCalculadora.h"
+#include "UValorDecimal.h"
+
+using namespace nota;
 
 namespace {
 
@@ -33,31 +39,66 @@ TAmbiente& ambiente() {
   return a;
 }
 
-// One key and its undoing: the products field goes 1000 -> 10007 -> 1000, each step a full recalculation.
-void teclaNaCalculadora(benchmark::State& estado) {
+// SP to BA (rates from the tables), the items pasted as from a spreadsheet: products 1000,00 each.
+std::unique_ptr<TfrmCalculadora> janelaComItens(int itens, bool porDentro) {
   Session.Close();
   auto janela = std::make_unique<TfrmCalculadora>();
   janela->show();
   auto* rem = janela->findChild<QComboBox*>(QStringLiteral("cbxUFRem"));
   auto* dest = janela->findChild<QComboBox*>(QStringLiteral("cbxUFDest"));
   rem->setCurrentIndex(rem->findText(QStringLiteral("SP")));
-  dest->setCurrentIndex(dest->findText(QStringLiteral("BA"))); // rates from the tables
-  if (estado.range(0) == 1)
+  dest->setCurrentIndex(dest->findText(QStringLiteral("BA")));
+  if (porDentro)
     janela->findChild<QRadioButton*>(QStringLiteral("rdbPorDentro"))->setChecked(true);
-  auto* produtos = janela->findChild<QLineEdit*>(QStringLiteral("edtProdutos"));
-  produtos->setFocus();
-  QTest::keyClicks(produtos, QStringLiteral("1000"));
+  QStringList bloco;
+  for (int i = 0; i < itens; ++i)
+    bloco << QStringLiteral("item %1\t0\t1000").arg(i + 1);
+  TTabelaItens* tabela = janela->tabelaItens();
+  tabela->modelo()->cola(0, 0, bloco.join(u'\n'));
+  tabela->selecionaCelula(itens / 2, colIPI);
   QCoreApplication::processEvents();
+  return janela;
+}
+
+// One item's IPI typed and typed back (0 -> 7,00 -> 0), each a full recalculation of the note.
+void celulaNaCalculadora(benchmark::State& estado) {
+  const int itens = static_cast<int>(estado.range(0));
+  const bool porDentro = estado.range(1) == 1;
+  const auto janela = janelaComItens(itens, porDentro);
+  TTabelaItens* tabela = janela->tabelaItens();
+  const QModelIndex celula = tabela->modelo()->index(itens / 2, colIPI);
   for (auto _ : estado) {
-    QTest::keyClick(produtos, Qt::Key_7);
+    tabela->modelo()->setData(celula, QStringLiteral("7"));
     QCoreApplication::processEvents();
-    QTest::keyClick(produtos, Qt::Key_Backspace);
+    tabela->modelo()->setData(celula, QStringLiteral("0"));
     QCoreApplication::processEvents();
   }
   estado.SetItemsProcessed(2 * estado.iterations());
-  const QString difal = janela->findChild<QLineEdit*>(QStringLiteral("edtDifal"))->text();
-  if (difal != (estado.range(0) == 1 ? QStringLiteral("137,50") : QStringLiteral("110,00")))
-    estado.SkipWithError(("DIFAL errado: " + difal.toStdString()).c_str());
+  const QString total = janela->findChild<QLineEdit*>(QStringLiteral("edtTotalVNF"))->text();
+  const QString esperado = QString::fromStdString(formataValorAgrupado(itens * TCentavos{100000}, ','));
+  if (total != esperado)
+    estado.SkipWithError(("vNF da nota errado: " + total.toStdString()).c_str());
+}
+
+// A keystroke in the note-level freight and its undoing: 100 -> 1007 -> 100, spread over every item each time.
+void freteDaNota(benchmark::State& estado) {
+  const int itens = static_cast<int>(estado.range(0));
+  const auto janela = janelaComItens(itens, false);
+  auto* frete = janela->findChild<QLineEdit*>(QStringLiteral("edtFrete"));
+  frete->setFocus();
+  QTest::keyClicks(frete, QStringLiteral("100"));
+  QCoreApplication::processEvents();
+  for (auto _ : estado) {
+    QTest::keyClick(frete, Qt::Key_7);
+    QCoreApplication::processEvents();
+    QTest::keyClick(frete, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+  }
+  estado.SetItemsProcessed(2 * estado.iterations());
+  const QString total = janela->findChild<QLineEdit*>(QStringLiteral("edtTotalVNF"))->text();
+  const QString esperado = QString::fromStdString(formataValorAgrupado(itens * TCentavos{100000} + 10000, ','));
+  if (total != esperado)
+    estado.SkipWithError(("vNF da nota errado: " + total.toStdString()).c_str());
 }
 
 void setTextNu(benchmark::State& estado) {
@@ -72,7 +113,12 @@ void setTextNu(benchmark::State& estado) {
   estado.SetItemsProcessed(2 * estado.iterations());
 }
 
-BENCHMARK(teclaNaCalculadora)->Arg(0)->Arg(1)->ArgName("porDentro")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(celulaNaCalculadora)
+    ->ArgsProduct({{1, 990}, {0, 1}})
+    ->ArgNames({"itens", "porDentro"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(freteDaNota)->Arg(1)->Arg(990)->ArgName("itens")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(setTextNu)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Keeps each benchmark's real time per iteration, to print the ratios after the table.
@@ -104,12 +150,14 @@ int main(int argc, char** argv) {
   TRelatorComRazoes relator;
   benchmark::RunSpecifiedBenchmarks(&relator);
   benchmark::Shutdown();
-  // Both loops do two edits per iteration, so the ratio is per keystroke too.
+  // Every loop does two edits per iteration, so the ratio is per change too.
   const auto nu = relator.tempos.find("setTextNu");
-  for (const char* tecla : {"teclaNaCalculadora/porDentro:0", "teclaNaCalculadora/porDentro:1"}) {
+  for (const char* tecla :
+       {"celulaNaCalculadora/itens:1/porDentro:0", "celulaNaCalculadora/itens:990/porDentro:0",
+        "celulaNaCalculadora/itens:990/porDentro:1", "freteDaNota/itens:1", "freteDaNota/itens:990"}) {
     const auto t = relator.tempos.find(tecla);
     if (t != relator.tempos.end() && nu != relator.tempos.end() && nu->second > 0)
-      std::printf("%s / setTextNu = %.1f (%.1f µs por tecla)\n", tecla, t->second / nu->second, t->second / 2);
+      std::printf("%s / setTextNu = %.1f (%.1f µs por alteração)\n", tecla, t->second / nu->second, t->second / 2);
   }
   return 0;
 }

@@ -13,12 +13,13 @@ espera_ate() {
 
 _gerenciador_janelas_ativo() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# inicia_tela <folder for its logs> <name of an array that gets the processes to end>
-# Exports DISPLAY; fails, saying why, when the server or the window manager does not come up.
+# inicia_tela <folder for its logs> <name of an array that gets the processes to end> [<width>x<height>]
+# Exports DISPLAY; fails, saying why, when the server or the window manager does not come up. The screen is
+# 1280x1024 unless another size is given.
 inicia_tela() {
-  local pasta=$1
+  local pasta=$1 tamanho=${3:-1280x1024}
   local -n _processos=$2
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset 9>"$pasta/display" 2>"$pasta/xvfb.log" &
+  Xvfb -displayfd 9 -screen 0 "${tamanho}x24" -nolisten tcp -noreset 9>"$pasta/display" 2>"$pasta/xvfb.log" &
   _processos+=($!)
   espera_ate 20 test -s "$pasta/display" || { echo "Xvfb não iniciou: $(tail -n 3 "$pasta/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$pasta/display")"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The detailed calculator in the Windows program, as the Linux test drives it: the real calculadoraDifal.exe with the
-# tables beside it, the por dentro case to MT typed through the access keys, "Copiar campos" and the Informações
-# Complementares text read back from Wine's clipboard line by line, a second window beside the first, nothing written,
-# and Esc closing each with exit code 0. With APURADOR_CAPTURA set, the window after the case is kept there.
+# tables beside it, the por dentro case to MT typed through the access keys into the first item, "Copiar campos" and
+# the Informações Complementares text read back from Wine's clipboard line by line, Esc asking before it throws the
+# note away (Não keeps it), a second window beside the first, nothing written, and Esc closing each with exit code 0.
+# With APURADOR_CAPTURA set, the window after the case is kept there.
 source "$(dirname "$0")/comumWine.sh"
 : "${CALCULADORA_EXE:?}"
 prog="$TMP_E2E/prog"
@@ -23,8 +24,8 @@ pid1=$PID_APP
 janela=$(espera_janela "$TITULO_CALCULADORA" 30)
 # Keys go where X has the focus: typed before the window is active, they reach no window of the program.
 espera_ativa "$janela" 10 || falha "a calculadora não ficou ativa"
-read -r largura altura < <(tamanho_cliente "$janela" | tr x ' ')
-((largura <= 1024 && altura <= 768)) || falha "a janela não cabe em 1024×768: ${largura}x${altura}"
+# It opens within the screen (Wine tells the window manager no least size to check against 1024×768).
+confere_dentro_da_tela "$janela"
 xdotool mousemove 0 0
 
 # The sender list has the focus; the other fields are reached by their access keys.
@@ -34,6 +35,11 @@ copia_e_compara alt+c "$campos"
 echo "Copiar campos: $(echo "$campos" | wc -l) linhas iguais (separador decimal do prefixo: \"$separador\")"
 copia_e_compara alt+x "$INF_COMPL_CASO_CALCULADORA"
 echo "Informações Complementares: igual"
+# Esc with a note typed asks first; Não keeps the window and what was typed.
+tecla Escape
+responde_pergunta_fechar "$janela" nao
+copia_e_compara alt+c "$campos"
+echo "Esc perguntou; Não manteve a nota"
 # A box would be a second window with the calculator's title.
 [ "$(quantas_visiveis "$TITULO_CALCULADORA")" -eq 1 ] || falha "uma caixa apareceu"
 if [ -n "${APURADOR_CAPTURA:-}" ]; then

@@ -15,10 +15,15 @@
 //   auxiliarE2E centros-calculadora <largura>x<altura> <controle>...
 //                                     where each named control of the detailed calculator's window lies (its centre,
 //                                     in the client area), for a window of that client size: the real window is laid
-//                                     out here with the same fonts (run under the same X display)
+//                                     out here with the same fonts (run under the same X display); a cell of the
+//                                     items table is named celula:<linha>:<título da coluna>, its row added here when
+//                                     missing and the grid scrolled from its start to it, as the keyboard scrolls it;
+//                                     <lista>=<texto> first chooses that line of a list, as the user did (a
+//                                     destination's hint takes room in the layout)
 #include "Caixas.h"
 #include "Fontes.h"
 #include "Processo.h"
+#include "TTabelaItens.h"
 #include "UEstados.h"
 #include "UFrmCalculadora.h"
 #include "UFrmMain.h"
@@ -31,6 +36,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -209,17 +216,59 @@ int centrosCalculadora(const QString& tamanho, const QStringList& nomes) {
   }
   caixasDeTeste::ativa(); // a table this copy cannot open must not stop it
   TfrmCalculadora janela;
+  for (const QString& nome : nomes) {
+    const qsizetype igual = nome.indexOf(u'=');
+    auto* lista = igual > 0 ? janela.findChild<QComboBox*>(nome.left(igual)) : nullptr;
+    if (lista && lista->findText(nome.mid(igual + 1)) >= 0)
+      lista->setCurrentIndex(lista->findText(nome.mid(igual + 1)));
+    else if (igual > 0)
+      std::fprintf(stderr, "sem lista, ou lista sem essa linha: %s\n", qPrintable(nome));
+  }
   // The program under test has its tables: no note about them takes a line of the layout here either.
-  if (auto* aviso = janela.findChild<QLabel*>(QStringLiteral("lblAvisoTabelas")))
+  if (auto* aviso = janela.findChild<QLabel*>(QStringLiteral("lblAvisoTabelas"))) {
     aviso->clear();
+    aviso->hide();
+  }
   // Laid out as shown (a hidden window's group boxes are not), but never mapped: the window under test keeps the
   // focus.
   janela.setAttribute(Qt::WA_DontShowOnScreen);
-  janela.resize(partes.at(0).toInt(), partes.at(1).toInt());
   janela.show();
+  // The size given, whatever the window chose for itself when shown here (the lists chosen above may have changed
+  // what it asks for): its least size is where the program under test had set it, at most this one.
+  const QSize cliente(partes.at(0).toInt(), partes.at(1).toInt());
+  janela.setMinimumSize(janela.minimumSize().boundedTo(cliente));
+  janela.resize(cliente);
   QCoreApplication::processEvents();
   int resultado = 0;
   for (const QString& nome : nomes) {
+    if (nome.contains(u'='))
+      continue;
+    if (nome.startsWith(u"celula:")) {
+      const QStringList partes = nome.split(u':');
+      TTabelaItens* tabela = janela.tabelaItens();
+      int coluna = -1;
+      for (int c = 0; c < quantidadeColunasItens; ++c)
+        if (TModeloItens::tituloColuna(c) == partes.value(2))
+          coluna = c;
+      bool numero = false;
+      const int linha = partes.value(1).toInt(&numero);
+      if (partes.size() != 3 || coluna < 0 || !numero || linha < 0 || linha >= maximoItens) {
+        std::fprintf(stderr, "célula ilegível: %s\n", qPrintable(nome));
+        resultado = 2;
+        continue;
+      }
+      while (tabela->quantidadeItens() <= linha)
+        tabela->modelo()->insereLinha(tabela->quantidadeItens());
+      QTableView* grade = tabela->tabela();
+      const QModelIndex indice = tabela->modelo()->index(linha, coluna);
+      grade->scrollToTop();
+      grade->horizontalScrollBar()->setValue(0);
+      grade->scrollTo(indice);
+      QCoreApplication::processEvents();
+      const QPoint centro = grade->viewport()->mapTo(&janela, grade->visualRect(indice).center());
+      std::printf("%s %d %d\n", qPrintable(nome), centro.x(), centro.y());
+      continue;
+    }
     const QWidget* controle = janela.findChild<QWidget*>(nome);
     if (!controle) {
       std::fprintf(stderr, "sem controle: %s\n", qPrintable(nome));

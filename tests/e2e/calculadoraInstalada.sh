@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The detailed calculator as the Debian package installs it, started by its desktop entry's command from another
 # folder: the window shows with the class the entry names, reads the installed tables (the destination's rates come
-# filled in), copies the group's fields, writes nothing, and Esc ends it with exit code 0.
+# filled in), copies the group's fields, writes nothing, and Esc ends it with exit code 0 once its question about the
+# typed note is answered Sim.
 # Needs the package installed, so scripts/testa-pacote.sh runs it (not CTest). Reads APURADOR_COMANDO (the Exec
 # line) and APURADOR_CLASSE (StartupWMClass).
 raiz=$(realpath "$(dirname "$0")/../..")
@@ -51,6 +52,7 @@ done
 [ "$(quantas_visiveis "$TITULO_CALCULADORA")" -eq 1 ] || falha "uma caixa apareceu"
 
 tecla Escape
+responde_pergunta_fechar "$janela" sim
 espera_fim_zero "$PID_APP" 10
 gravados=$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$TMP_E2E/trabalho" -type f 2>/dev/null)
 [ -z "$gravados" ] || falha "a calculadora gravou: $gravados"

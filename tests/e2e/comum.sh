@@ -43,8 +43,9 @@ mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/tela.sh"
 # Waits up to $1 seconds for the command that follows to succeed.
 espera() { espera_ate "$@"; }
+# [<width>x<height>]: the screen's size (1280x1024 by default).
 inicia_x() {
-  inicia_tela "$TMP_E2E" PIDS_E2E || falha "a tela privada não iniciou"
+  inicia_tela "$TMP_E2E" PIDS_E2E "$@" || falha "a tela privada não iniciou"
 }
 
 # The program copied into a folder of its own, with the tables named after the folder.
@@ -120,6 +121,24 @@ tamanho_cliente() {
   xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'
 }
 
+# The least client size the program allows its window (its size hints to the window manager), as "width x height".
+tamanho_minimo() {
+  xprop -id "$1" WM_NORMAL_HINTS | awk '/minimum size:/ {print $5 "x" $7}'
+}
+
+# Fails unless the window $1 (its frame) lies within the screen: a window larger than the screen, or placed off it,
+# loses part of itself.
+confere_dentro_da_tela() {
+  local janela=$1 x y largura altura esquerda direita topo base tela_l tela_a
+  x=$(xwininfo -id "$janela" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$janela" | awk '/Absolute upper-left Y/ {print $4}')
+  read -r largura altura < <(tamanho_cliente "$janela" | tr x ' ')
+  read -r esquerda direita topo base < <(xprop -id "$janela" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  read -r tela_l tela_a < <(xdpyinfo | awk '/dimensions:/ {print $2}' | tr x ' ')
+  ((x - esquerda >= 0 && y - topo >= 0 && x + largura + direita <= tela_l && y + altura + base <= tela_a)) ||
+    falha "a janela sai da tela de ${tela_l}x${tela_a}: moldura de $((x - esquerda)),$((y - topo)) a $((x + largura + direita)),$((y + altura + base))"
+}
+
 # Starts the program in the background, from the working folder $2 (the current one by default) with the arguments
 # that follow; its pid is in PID_APP and its output in the file SAIDAS[pid].
 declare -A SAIDAS=()
@@ -189,8 +208,34 @@ segunda_calculadora_ao_lado() {
   espera_fim_zero "$pid2" "$fim"
   xdotool windowactivate "$janela"
   espera_ativa "$janela" 10 || falha "a primeira calculadora não voltou a ficar ativa"
+  # the first has a note typed: it asks before it goes
   tecla Escape
+  responde_pergunta_fechar "$janela" sim
   espera_fim_zero "$pid1" "$fim"
+}
+
+# Esc or "Fechar" pressed in the calculator $1 with a note typed: its question comes up as a box of the program (the
+# same title, a second window) and takes the keyboard; $2 answers it: "nao" with Enter (Não is the default), "sim"
+# with Tab and the space bar. After Não the calculator is checked to stay, active again.
+responde_pergunta_fechar() {
+  local janela=$1 resposta=$2 caixa
+  pergunta_aberta() { [ "$(quantas_visiveis "$TITULO_CALCULADORA")" -ge 2 ]; }
+  espera 10 pergunta_aberta || falha "a calculadora fechou sem perguntar, com uma nota digitada"
+  caixa=$(janelas_com_titulo "$TITULO_CALCULADORA" | grep -vx "$janela" | while read -r id; do
+    janela_visivel "$id" && echo "$id"
+  done | head -n1)
+  espera_ativa "$caixa" 10 || xdotool windowactivate "$caixa"
+  espera_ativa "$caixa" 10 || falha "a pergunta ao fechar não ficou ativa"
+  if [ "$resposta" = sim ]; then
+    tecla Tab space
+  else
+    tecla Return
+    uma_aberta() { [ "$(quantas_visiveis "$TITULO_CALCULADORA")" -eq 1 ]; }
+    espera 10 uma_aberta || falha "a pergunta ao fechar não saiu com Não"
+    janela_visivel "$janela" || falha "a calculadora fechou com Não"
+    espera_ativa "$janela" 10 || xdotool windowactivate "$janela"
+    espera_ativa "$janela" 10 || falha "a calculadora não voltou a ficar ativa depois de Não"
+  fi
 }
 
 # The worked example typed into the main window, whose sender list has the focus: SP, BA, freight 50, products 1000.
@@ -241,15 +286,17 @@ espera_mudanca() {
 
 
 # The detailed calculator's por dentro case, typed through the access keys into a calculator whose sender list has
-# the focus: SP to MT, products 1000, internal rate 20.5% and FCP 2% written with the decimal separator $1, por dentro.
+# the focus: SP to MT, then the first item's products 1000, internal rate 20.5% and FCP 2% (each access key takes the
+# keyboard to that cell of the items table, typed over as in a spreadsheet) written with the decimal separator $1,
+# por dentro.
 digita_caso_calculadora() {
   local separador=$1
   tecla S P Tab M T
   tecla alt+p
   xdotool type --delay 40 1000
-  tecla alt+a ctrl+a
+  tecla alt+a
   xdotool type --delay 40 "20${separador}5"
-  tecla alt+s ctrl+a
+  tecla alt+s
   xdotool type --delay 40 2
   tecla alt+m Tab
   sleep 0.5

@@ -3,8 +3,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
+#include <optional>
 
 namespace {
 // The frame as the system reports it now (a widget's own frame geometry is only brought up to date when it moves).
@@ -27,12 +30,30 @@ bool molduraValida(const QMargins& m) {
   return true;
 }
 
-void centraAgora(QWidget* janela, const QMargins& margens) {
+// desejado: the size the window asks for, brought within the screen first (nullopt: centred only).
+void centraAgora(QWidget* janela, const QMargins& margens, const std::optional<QSize>& desejado) {
   const QWidget* dono = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
   const QScreen* tela = dono && dono->isVisible() ? dono->screen() : janela->screen();
   if (!tela)
     return;
   const QRect area = tela->availableGeometry();
+  if (desejado) {
+    // Until the window manager has framed the window its frame is guessed (a title bar, thin sides), so that the
+    // window fits when first shown; at a fractional scale each side is rounded, and a pixel more is kept for it.
+    QMargins folga = margens;
+    if (folga.isNull()) {
+      const int titulo = janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela);
+      folga = QMargins(4, titulo + 4, 4, 4);
+    }
+    const qreal razao = janela->devicePixelRatioF();
+    if (razao != std::floor(razao))
+      folga += QMargins(1, 1, 1, 1);
+    // The layout's own minimum, not the one set here last time: the window may have moved to a larger screen.
+    const TTamanhoNaTela cabe = tamanhoNaTela(*desejado, janela->minimumSizeHint(), area, folga);
+    janela->setMinimumSize(cabe.minimo);
+    if (cabe.tamanho != janela->size())
+      janela->resize(cabe.tamanho);
+  }
   const QSize externo = janela->size().grownBy(margens);
   const QPoint canto(area.x() + (area.width() - externo.width()) / 2,
                      area.y() + (area.height() - externo.height()) / 2);
@@ -50,7 +71,8 @@ void centraAgora(QWidget* janela, const QMargins& margens) {
 // exposure, a move, the activation, a paint) for a short while.
 class TCentraJanela : public QObject {
 public:
-  explicit TCentraJanela(QWidget* janela) : QObject(janela), janela_(janela) {}
+  TCentraJanela(QWidget* janela, std::optional<QSize> desejado)
+      : QObject(janela), janela_(janela), desejado_(desejado) {}
 
   bool eventFilter(QObject* objeto, QEvent* evento) override {
     if (objeto == janela_ && evento->type() == QEvent::Show) {
@@ -60,12 +82,15 @@ public:
       }
       molduraCentrada_ = moldura(janela_);
       desdeMostrada_.start();
-      centraAgora(janela_, molduraValida(molduraCentrada_) ? molduraCentrada_ : QMargins());
+      centraAgora(janela_, molduraValida(molduraCentrada_) ? molduraCentrada_ : QMargins(), desejado_);
     } else if (desdeMostrada_.isValid() && molduraMudou(evento->type())) {
       // once only, so that the user may move the window afterwards
       desdeMostrada_.invalidate();
       QMetaObject::invokeMethod(
-          janela_, [janela = janela_, margens = moldura(janela_)] { centraAgora(janela, margens); },
+          janela_,
+          [janela = janela_, margens = moldura(janela_), desejado = desejado_] {
+            centraAgora(janela, margens, desejado);
+          },
           Qt::QueuedConnection);
     }
     return false;
@@ -84,6 +109,7 @@ private:
   }
 
   QWidget* janela_;
+  std::optional<QSize> desejado_;
   QWindow* vigiada_ = nullptr;
   QMargins molduraCentrada_;
   QElapsedTimer desdeMostrada_;
@@ -91,7 +117,21 @@ private:
 } // namespace
 
 void centraNaTela(QWidget* janela) {
-  janela->installEventFilter(new TCentraJanela(janela));
+  janela->installEventFilter(new TCentraJanela(janela, std::nullopt));
   if (janela->isVisible())
-    centraAgora(janela, moldura(janela));
+    centraAgora(janela, moldura(janela), std::nullopt);
+}
+
+void cabeECentraNaTela(QWidget* janela) {
+  // the size asked for now is the one each later pass brings within the screen, so that a guessed frame larger than
+  // the real one leaves the window no smaller than it may be
+  const QSize desejado = janela->size();
+  janela->installEventFilter(new TCentraJanela(janela, desejado));
+  centraAgora(janela, moldura(janela), desejado);
+}
+
+TTamanhoNaTela tamanhoNaTela(const QSize& desejado, const QSize& minimo, const QRect& area, const QMargins& moldura) {
+  const QSize livre = area.size().shrunkBy(moldura).expandedTo(QSize(1, 1));
+  const QSize minimoQueCabe = minimo.boundedTo(livre);
+  return {desejado.boundedTo(livre).expandedTo(minimoQueCabe), minimoQueCabe};
 }
