@@ -294,8 +294,9 @@ void TfrmCalculadora::destinoEscolhido() {
     defineTexto(
         ui->lblAviso,
         QStringLiteral("As alíquotas digitadas em %1 itens foram substituídas pelas da tabela.").arg(substituidas));
-  else
+  else if (!avisoDeSaidaPendente_) // leaving an opened note by this change is what the line says
     defineTexto(ui->lblAviso, QString());
+  avisoDeSaidaPendente_ = false;
   recalcula();
 }
 

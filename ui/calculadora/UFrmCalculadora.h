@@ -145,6 +145,7 @@ private:
 
   std::optional<nfe::TNotaAberta> notaAberta_;
   bool carregandoNota_ = false; // the window filling itself from a note: no edit of the user's
+  bool avisoDeSaidaPendente_ = false;
   QPushButton* btnAbrirNota_ = nullptr;
   QPushButton* btnConferirNotas_ = nullptr;
   QPushButton* btnCopiarCorretos_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -124,6 +125,10 @@ void TfrmCalculadora::montaNotaAberta() {
   lstAchados_->setObjectName(QStringLiteral("lstAchados"));
   lstAchados_->setAccessibleName(QStringLiteral("Achados da nota"));
   lstAchados_->hide();
+  // a few findings in view, the window scrolling rather than the list shrinking to none
+  lstAchados_->setMinimumHeight(lstAchados_->horizontalHeader()->sizeHint().height() +
+                                4 * lstAchados_->verticalHeader()->defaultSectionSize() +
+                                2 * lstAchados_->frameWidth());
   ui->lytItens->addWidget(lstAchados_);
   connect(lstAchados_, &TListaAchados::achadoEscolhido, this, [this](int nItem, const QString& tag) {
     executaManipulador([this, nItem, &tag] { escolheAchado(nItem, tag); });
@@ -295,11 +300,13 @@ void TfrmCalculadora::saiDaNotaAberta() {
     edt->clear();
     edt->setToolTip(QString());
     edt->setStyleSheet(QString());
+    edt->setProperty("marcado", false);
     edt->hide();
   }
   const int dest = ui->cbxUFDest->currentIndex();
   defineTexto(ui->lblDicaMetodo, dest >= 0 ? qs(dicaMetodoDestino(UFs[static_cast<std::size_t>(dest)])) : QString());
   defineTexto(ui->lblAviso, avisoSaida);
+  avisoDeSaidaPendente_ = true;
 }
 
 TMetodoBase TfrmCalculadora::metodoEscolhido() const {
