@@ -113,6 +113,7 @@ private:
   const nfe::TItemAberto* itemAberto() const;
   nota::TMetodoBase metodoEscolhido() const;
   void mostraNaNota();
+  void mostraColunaDaNota(bool mostra);
   void acrescentaMarcasDaNota(std::vector<TMarcaCalculo>& marcas) const;
   const nfe::TTabelaVigencias& vigenciasDaNota();
 
@@ -152,6 +153,7 @@ private:
   QLabel* lblCabecalhoNota_ = nullptr;
   QLabel* lblPelaLei_ = nullptr;
   QLabel* lblNaNota_ = nullptr;
-  QList<QLineEdit*> naNota_; // beside each field of the group: what the note carries
+  QList<QLineEdit*> naNota_;     // beside each field of the group: what the note carries
+  QList<QLabel*> legendasGrupo_; // the captions they stand in for
   TListaAchados* lstAchados_ = nullptr;
 };

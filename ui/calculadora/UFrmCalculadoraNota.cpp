@@ -103,8 +103,7 @@ void TfrmCalculadora::montaNotaAberta() {
     rotulo->hide();
   }
   ui->grdResultados->addWidget(lblPelaLei_, 0, 2);
-  ui->grdResultados->addWidget(lblNaNota_, 0, 4);
-  const char separador = configuracoesRegionais().separadorDecimal;
+  ui->grdResultados->addWidget(lblNaNota_, 0, 1);
   int linha = 1;
   for (const TCampoGrupo& campo : camposGrupo()) {
     auto* edt = new QLineEdit(painel);
@@ -114,11 +113,12 @@ void TfrmCalculadora::montaNotaAberta() {
     edt->setReadOnly(true);
     edt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edt->setAccessibleName(QStringLiteral("Na nota: ") + qs(campo.tag));
-    // the sign of a difference fits beside the largest value
-    larguraParaMostrar(*edt, QStringLiteral("≠ ") + maiorValorMostrado(separador));
+    larguraParaMostrar(*edt, QStringLiteral("≠ 999.999.999,99"));
     edt->hide();
-    ui->grdResultados->addWidget(edt, linha++, 4);
+    ui->grdResultados->addWidget(edt, linha++, 1);
     naNota_.append(edt);
+    legendasGrupo_.append(findChild<QLabel*>(QStringLiteral("lbl") + nome));
+    Q_ASSERT(legendasGrupo_.last());
   }
 
   lstAchados_ = new TListaAchados(ui->grpItens);
@@ -258,11 +258,8 @@ void TfrmCalculadora::mostraNotaAberta(nfe::TNotaAberta aberta) {
   lstAchados_->mostra(aberta.achados, QChar::fromLatin1(separador));
   lstAchados_->setVisible(true);
   notaAberta_ = std::move(aberta);
-  for (QWidget* parte : {static_cast<QWidget*>(lblPelaLei_), static_cast<QWidget*>(lblNaNota_),
-                         static_cast<QWidget*>(btnCopiarCorretos_)})
-    parte->show();
-  for (QLineEdit* edt : naNota_)
-    edt->show();
+  btnCopiarCorretos_->show();
+  mostraColunaDaNota(true);
   defineTexto(ui->lblAviso, QString());
   recalcula();
   tabela_->selecionaCelula(0, colDescricao);
@@ -293,20 +290,37 @@ void TfrmCalculadora::saiDaNotaAberta() {
   lblCabecalhoNota_->hide();
   lstAchados_->limpa();
   lstAchados_->hide();
-  for (QWidget* parte : {static_cast<QWidget*>(lblPelaLei_), static_cast<QWidget*>(lblNaNota_),
-                         static_cast<QWidget*>(btnCopiarCorretos_)})
-    parte->hide();
+  btnCopiarCorretos_->hide();
   for (QLineEdit* edt : naNota_) {
     edt->clear();
     edt->setToolTip(QString());
     edt->setStyleSheet(QString());
     edt->setProperty("marcado", false);
-    edt->hide();
   }
+  mostraColunaDaNota(false);
   const int dest = ui->cbxUFDest->currentIndex();
   defineTexto(ui->lblDicaMetodo, dest >= 0 ? qs(dicaMetodoDestino(UFs[static_cast<std::size_t>(dest)])) : QString());
   defineTexto(ui->lblAviso, avisoSaida);
   avisoDeSaidaPendente_ = true;
+}
+
+// While a note is open its figures take the captions' place, beside the law's: the panel keeps its width on a small
+// screen; a caption stays as its tag's tooltip.
+void TfrmCalculadora::mostraColunaDaNota(bool mostra) {
+  int i = 0;
+  for (const TCampoGrupo& campo : camposGrupo()) {
+    QString nome = qs(campo.tag);
+    nome[0] = nome[0].toUpper();
+    if (auto* tag = findChild<QLabel*>(QStringLiteral("lblTag") + nome))
+      tag->setToolTip(mostra ? qs(campo.legenda) : QString());
+    if (!mostra) {
+      naNota_[i]->hide();
+      legendasGrupo_[i]->show();
+    }
+    ++i;
+  }
+  lblPelaLei_->setVisible(mostra);
+  lblNaNota_->setVisible(mostra);
 }
 
 TMetodoBase TfrmCalculadora::metodoEscolhido() const {
@@ -333,8 +347,12 @@ void TfrmCalculadora::mostraNaNota() {
   const char separador = configuracoesRegionais().separadorDecimal;
   int i = 0;
   for (const TCampoGrupo& campo : camposGrupo()) {
-    QLineEdit* edt = naNota_[i++];
+    QLineEdit* edt = naNota_[i];
     const nfe::TCampoAberto* aberto = item ? item->campo(campo.tag) : nullptr;
+    // a field the note's group does not list keeps its caption
+    edt->setVisible(aberto != nullptr);
+    legendasGrupo_[i]->setVisible(aberto == nullptr);
+    ++i;
     QString texto;
     QStringList dicas;
     bool marcado = false;
