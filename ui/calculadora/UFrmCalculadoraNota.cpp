@@ -82,6 +82,9 @@ QString textoDoAchado(const nfe::TAchado& achado) {
 // column, its findings under the items; the buttons that open one.
 void TfrmCalculadora::montaNotaAberta() {
   setAcceptDrops(true);
+  // a file dropped over a field opens the note rather than writing its path into the field
+  for (QLineEdit* campo : findChildren<QLineEdit*>())
+    campo->setAcceptDrops(false);
   lblCabecalhoNota_ = new QLabel(this);
   lblCabecalhoNota_->setObjectName(QStringLiteral("lblCabecalhoNota"));
   lblCabecalhoNota_->setTextFormat(Qt::PlainText);
