@@ -6,13 +6,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset sanitizadores
 
-# Every test that is not end-to-end (the libraries with tests are named once, in tests/CMakeLists.txt); the programs
-# they run are the targets to build (a program may serve several tests; the layering tests build their own).
+# Every test that is not end-to-end (the libraries with tests are named once, in tests/CMakeLists.txt); the tests
+# named after their programs give the targets to build (a program may also serve other tests, as the calculator's
+# window on small screens; the layering tests build their own).
 fora='^e2e$'
-mapfile -t programas < <(ctest --test-dir build-asan --show-only=json-v1 -LE "$fora" | python3 -c '
-import json, os, sys
-nomes = {os.path.basename(t["command"][0]) for t in json.load(sys.stdin)["tests"] if "command" in t}
-print("\n".join(sorted(n for n in nomes if n.startswith("teste"))))')
+mapfile -t testes < <(ctest --test-dir build-asan -N -LE "$fora" | sed -n 's/^ *Test *#[0-9]*: *//p' |
+  grep -v '^testeSemWidgets_')
+declare -A alvos
+while read -r alvo; do alvos[$alvo]=1; done < <(ninja -C build-asan -t targets all | sed -n 's/^\([A-Za-z0-9_]*\): phony$/\1/p')
+programas=()
+for teste in "${testes[@]}"; do
+  [ -z "${alvos[$teste]:-}" ] || programas+=("$teste")
+done
 cmake --build --preset sanitizadores --target "${programas[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
