@@ -19,12 +19,14 @@ inicia_calculadora
 janela=$JANELA_CALCULADORA
 
 # The sender list has the focus; Alt+F is the note's freight, Alt+P/A/S the current item's products, internal rate
-# and FCP (typed over, as in a spreadsheet), Insert on the table a new item after the current one.
+# and FCP (typed over, as in a spreadsheet), Insert on the table a new item after the current one. Amounts are typed
+# as people write them: the freight with a point ("100.00" under a decimal comma), the first item's products with the
+# currency and the thousands point.
 tecla S P Tab M T
 tecla alt+f
-xdotool type --delay 40 100
+xdotool type --delay 40 100.00
 tecla alt+p
-xdotool type --delay 40 1000
+xdotool type --delay 40 'R$ 1.000,00'
 tecla alt+a
 xdotool type --delay 40 20,5
 tecla alt+s
