@@ -10,7 +10,7 @@
 #   item 2: base 500 + 33,33 = 533,33; DIFAL 71,99955 → 72,00; FCP 10,6666 → 10,67; own ICMS 37,3331 → 37,33;
 #           vNF 533,33
 #   ICMSTot: the sums, FCP 32,00, DIFAL 216,00, origin 0,00, vNF 1600,00
-# Usage: CALCULADORA_EXE=... PASTA_PROGRAMA=... calculadoraNota.sh
+# Usage: CALCULADORA_EXE=... PASTA_PROGRAMA=... calculadoraDoisItens.sh
 source "$(dirname "$0")/comum.sh"
 : "${CALCULADORA_EXE:?}"
 
