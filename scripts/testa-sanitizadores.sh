@@ -6,12 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset sanitizadores
 
-# Every test that is not end-to-end (the libraries with tests are named once, in tests/CMakeLists.txt); their programs
-# are the targets to build (the layering tests build their own).
+# Every test that is not end-to-end (the libraries with tests are named once, in tests/CMakeLists.txt); the programs
+# they run are the targets to build (a program may serve several tests; the layering tests build their own).
 fora='^e2e$'
-mapfile -t testes < <(ctest --test-dir build-asan -N -LE "$fora" | sed -n 's/^ *Test *#[0-9]*: *//p' |
-  grep -v '^testeSemWidgets_')
-cmake --build --preset sanitizadores --target "${testes[@]}"
+mapfile -t programas < <(ctest --test-dir build-asan --show-only=json-v1 -LE "$fora" | python3 -c '
+import json, os, sys
+nomes = {os.path.basename(t["command"][0]) for t in json.load(sys.stdin)["tests"] if "command" in t}
+print("\n".join(sorted(n for n in nomes if n.startswith("teste"))))')
+cmake --build --preset sanitizadores --target "${programas[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-supressoes.txt:print_suppressions=0

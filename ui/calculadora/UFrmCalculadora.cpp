@@ -72,6 +72,7 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
                  {ui->edtOutras, ui->lblErroOutras, colOutras},
                  {ui->edtDesconto, ui->lblErroDesconto, colDesconto}};
   montaResultados();
+  montaNotaAberta();
 
   // A screen reader names each input by its caption.
   for (QLabel* rotulo : findChildren<QLabel*>())
@@ -97,6 +98,8 @@ TfrmCalculadora::TfrmCalculadora(QWidget* parent)
   preencheListas();
   tabelas_ = std::make_unique<TTabelasCalculadora>(this, pastaExecutavel());
   defineTexto(ui->lblAvisoTabelas, tabelas_->aviso());
+  // before the recalculation's: an edit leaves the opened note first
+  ligaSaidaDaNota();
   ligaSinais();
   ligaAtalhosDasColunas();
   defineOrdemDeTabulacao();
@@ -135,22 +138,36 @@ void TfrmCalculadora::encaixaTabela() {
     botao->setText(QStringLiteral("Adici&onar item"));
   if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnRemoverItem")))
     botao->setText(QStringLiteral("Remo&ver item"));
+  // Alt+U goes to "Outras despesas", whose T "Conferir notas…" takes
+  if (auto* botao = tabela_->findChild<QPushButton*>(QStringLiteral("btnDuplicarItem")))
+    botao->setText(QStringLiteral("Dup&licar item"));
 }
 
 // The buttons under the window's contents, with the copy notice beside them.
 void TfrmCalculadora::montaBotoes() {
   auto* botoes = new TFluxoBotoes(ui->wgtBotoes);
   botoes->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* botao : {static_cast<QWidget*>(ui->btnCopiarCampos), static_cast<QWidget*>(ui->btnCopiarTodosItens),
-                         static_cast<QWidget*>(ui->btnCopiarInfCompl), static_cast<QWidget*>(ui->lblCopiado),
-                         static_cast<QWidget*>(ui->btnFechar)})
+  btnAbrirNota_ = new QPushButton(QStringLiteral("Abrir NF-e…"), ui->wgtBotoes);
+  btnAbrirNota_->setObjectName(QStringLiteral("btnAbrirNota"));
+  btnAbrirNota_->setToolTip(QStringLiteral("Abrir uma NF-e emitida (.xml ou .zip) — Ctrl+O"));
+  btnConferirNotas_ = new QPushButton(QStringLiteral("Conferir no&tas…"), ui->wgtBotoes);
+  btnConferirNotas_->setObjectName(QStringLiteral("btnConferirNotas"));
+  btnCopiarCorretos_ = new QPushButton(QStringLiteral("Copiar campos corretos"), ui->wgtBotoes);
+  btnCopiarCorretos_->setObjectName(QStringLiteral("btnCopiarCorretos"));
+  btnCopiarCorretos_->setToolTip(QStringLiteral("Copiar os campos do item como a lei os dá"));
+  btnCopiarCorretos_->hide();
+  for (QWidget* botao : {static_cast<QWidget*>(btnAbrirNota_), static_cast<QWidget*>(btnConferirNotas_),
+                         static_cast<QWidget*>(ui->btnCopiarCampos), static_cast<QWidget*>(btnCopiarCorretos_),
+                         static_cast<QWidget*>(ui->btnCopiarTodosItens), static_cast<QWidget*>(ui->btnCopiarInfCompl),
+                         static_cast<QWidget*>(ui->lblCopiado), static_cast<QWidget*>(ui->btnFechar)})
     botoes->addWidget(botao);
 }
 
 // The rows of the selected item's group and of the note's totals, made from the core's one table of fields.
 void TfrmCalculadora::montaResultados() {
   const char separador = configuracoesRegionais().separadorDecimal;
-  linhasItem_ = new TLinhasResultado(ui->grdResultados, 0, separador);
+  // row 0 heads the two columns while a note is open
+  linhasItem_ = new TLinhasResultado(ui->grdResultados, 1, separador);
   for (const TCampoGrupo& campo : camposGrupo())
     linhasItem_->adiciona(nomeDoCampo(campo.tag), qs(campo.tag), qs(campo.legenda));
   diferencaValor_ = linhasItem_->adiciona(QStringLiteral("DiferencaValor"), QStringLiteral("R$"),
@@ -247,7 +264,8 @@ void TfrmCalculadora::defineOrdemDeTabulacao() {
       ordem << botao;
   ordem << tabela_->tabela();
   ordem << linhasTotais_->ordemDeTabulacao() << linhasItem_->ordemDeTabulacao();
-  ordem << ui->btnCopiarCampos << ui->btnCopiarTodosItens << ui->btnCopiarInfCompl << ui->btnFechar;
+  ordem << btnAbrirNota_ << btnConferirNotas_ << ui->btnCopiarCampos << btnCopiarCorretos_ << ui->btnCopiarTodosItens
+        << ui->btnCopiarInfCompl << ui->btnFechar;
   for (qsizetype i = 1; i < ordem.size(); ++i)
     setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -276,8 +294,9 @@ void TfrmCalculadora::destinoEscolhido() {
     defineTexto(
         ui->lblAviso,
         QStringLiteral("As alíquotas digitadas em %1 itens foram substituídas pelas da tabela.").arg(substituidas));
-  else
+  else if (!avisoDeSaidaPendente_) // leaving an opened note by this change is what the line says
     defineTexto(ui->lblAviso, QString());
+  avisoDeSaidaPendente_ = false;
   recalcula();
 }
 
@@ -344,7 +363,8 @@ void TfrmCalculadora::keyPressEvent(QKeyEvent* evento) {
 // Esc, "Fechar" and the window's own close button all come here: a typed note is not thrown away unasked.
 void TfrmCalculadora::closeEvent(QCloseEvent* evento) {
   bool fecha = true;
-  executaManipulador([&] { fecha = !temValores() || perguntaSimNao(perguntaFechar); });
+  // an opened note is still in its file
+  executaManipulador([&] { fecha = notaAberta_ || !temValores() || perguntaSimNao(perguntaFechar); });
   if (fecha)
     evento->accept();
   else

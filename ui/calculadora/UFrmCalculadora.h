@@ -15,6 +15,7 @@
 #include "TModeloItens.h"
 #include "UCalculoDetalhado.h"
 #include "ULeituraData.h"
+#include "UNotaAberta.h"
 #include "UNotaDetalhada.h"
 
 namespace Ui {
@@ -22,6 +23,8 @@ class TfrmCalculadora;
 }
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class TListaAchados;
 class QTimer;
 class TCalendarioData;
 class TLinhasResultado;
@@ -42,11 +45,19 @@ public:
   // The text said briefly after a copy ("" once it has gone).
   QString avisoDeCopia() const;
 
+  // The issued note shown, while the view is the opened note's (nullopt once anything is edited).
+  const std::optional<nfe::TNotaAberta>& notaAberta() const { return notaAberta_; }
+  // Opens the note in that file (an .xml, or a zip: entradaZip, or asked for when it holds several) in this window,
+  // as "Abrir NF-e…", a drop and "Conferir notas…" do. What cannot be read is said in the message line.
+  void abreArquivoNota(const QString& caminho, const QString& entradaZip = {});
+
 protected:
   void keyPressEvent(QKeyEvent* evento) override;
   void changeEvent(QEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void dragEnterEvent(QDragEnterEvent* evento) override;
+  void dropEvent(QDropEvent* evento) override;
 
 private:
   // A note-level amount typed once for the whole note, the note beside it, and the items' column it is spread over.
@@ -90,6 +101,22 @@ private:
   void limpaResultados();
   void copia(const QString& texto, const QString& oQue);
 
+  // The opened note (UFrmCalculadoraNota.cpp).
+  void montaNotaAberta();
+  void ligaSaidaDaNota();
+  void pedeNota();
+  bool podeSubstituirNota();
+  void mostraNotaAberta(nfe::TNotaAberta aberta);
+  void preencheItensDaNota(const nfe::TNotaAberta& aberta);
+  void saiDaNotaAberta();
+  void escolheAchado(int nItem, const QString& tag);
+  const nfe::TItemAberto* itemAberto() const;
+  nota::TMetodoBase metodoEscolhido() const;
+  void mostraNaNota();
+  void mostraColunaDaNota(bool mostra);
+  void acrescentaMarcasDaNota(std::vector<TMarcaCalculo>& marcas) const;
+  const nfe::TTabelaVigencias& vigenciasDaNota();
+
   // What does not read is said in red; a field only waiting to be filled is said in the usual colour.
   static const QColor corDeErro;
 
@@ -116,4 +143,17 @@ private:
   // what the table was last told, so that only a change is told
   std::array<std::optional<std::vector<nota::TCentavos>>, 4> rateiosMostrados_;
   std::vector<TMarcaCalculo> marcasMostradas_;
+
+  std::optional<nfe::TNotaAberta> notaAberta_;
+  bool carregandoNota_ = false; // the window filling itself from a note: no edit of the user's
+  bool avisoDeSaidaPendente_ = false;
+  QPushButton* btnAbrirNota_ = nullptr;
+  QPushButton* btnConferirNotas_ = nullptr;
+  QPushButton* btnCopiarCorretos_ = nullptr;
+  QLabel* lblCabecalhoNota_ = nullptr;
+  QLabel* lblPelaLei_ = nullptr;
+  QLabel* lblNaNota_ = nullptr;
+  QList<QLineEdit*> naNota_;     // beside each field of the group: what the note carries
+  QList<QLabel*> legendasGrupo_; // the captions they stand in for
+  TListaAchados* lstAchados_ = nullptr;
 };

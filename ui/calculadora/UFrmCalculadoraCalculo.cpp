@@ -276,6 +276,7 @@ void TfrmCalculadora::mostraRateios(const std::vector<TItemLido>& lidos, const T
 }
 
 void TfrmCalculadora::mostraMarcas(std::vector<TMarcaCalculo> marcas) {
+  acrescentaMarcasDaNota(marcas);
   if (marcas == marcasMostradas_)
     return;
   tabela_->limpaMarcasDoCalculo();
@@ -305,9 +306,13 @@ void TfrmCalculadora::mostraItem() {
     mensagem = msgSemDifal;
   if (ui->lblMensagem->text() != mensagem)
     ui->lblMensagem->setText(mensagem);
+  // an opened note's item shows the law's figures as the checker worked them out, under the method chosen
+  if (const nfe::TItemAberto* item = itemAberto())
+    resultado_ = item->resultadoPelaLei(metodoEscolhido());
   ui->btnCopiarCampos->setEnabled(resultado_.has_value());
   if (!resultado_) {
     linhasItem_->limpa();
+    mostraNaNota();
     return;
   }
 
@@ -332,6 +337,7 @@ void TfrmCalculadora::mostraItem() {
     linhasItem_->mostra(diferencaValor_, QString(), QString());
     linhasItem_->mostra(diferencaPercentual_, QString(), QString());
   }
+  mostraNaNota();
 }
 
 // The note's totals (the sums of the items' rounded values) and, where rounding the whole note at once gives other

@@ -91,6 +91,12 @@ void TTabelasCalculadora::leVigencias() {
   }
 }
 
+const nfe::TTabelaVigencias* TTabelasCalculadora::vigencias() {
+  if (!vigenciasLidas_)
+    leVigencias();
+  return vigencias_ ? &*vigencias_ : nullptr;
+}
+
 TAliquotasTabela TTabelasCalculadora::consulta(const QString& uf, const QDate& emissao) {
   TAliquotasTabela aliquotas;
   if (!disponiveis()) {

@@ -33,6 +33,10 @@ public:
   // the run, so the user is not asked again at every change. The dated table then gives the row in force on emissao;
   // without it (missing, or unreadable) the figures are today's, with an aviso that says so.
   TAliquotasTabela consulta(const QString& uf, const QDate& emissao);
+  // The dated table as consulta reads it, read once: what an opened note is checked against. nullptr when it is
+  // missing or unreadable (avisoVigencias says why).
+  const nfe::TTabelaVigencias* vigencias();
+  const QString& avisoVigencias() const { return avisoVigencias_; }
 
 private:
   // The dated table, read whole once, with the build's password or one the user typed at the prompt.
