@@ -3,11 +3,19 @@
 # the folder chosen through the real folder dialog (Alt+P, its path typed), the window watched while it works (its
 # pictures change as the bar and the list move, then stop), and both CSV exports made through the real save dialog
 # and compared byte for byte with conferirDifal's on the same folder. The window is the real one, shown alone by
-# auxiliarE2E from a copy beside the tables, checking on one thread so that the run lasts long enough to be seen.
-# Usage: AUXILIAR=... CONFERIR_EXE=... GERA_NFE=... PASTA_PROGRAMA=... conferirNotas.sh [arquivo.png da janela]
+# auxiliarE2E from a copy beside the tables, checking on one thread so that the run lasts long enough to be seen; with
+# "calculadora" first, it is opened from the real calculator with Alt+T, as a user opens it, and checks on every core
+# (the run may then be over before a second picture), and Esc closes the calculator after it.
+# Usage: AUXILIAR=... CALCULADORA_EXE=... CONFERIR_EXE=... GERA_NFE=... PASTA_PROGRAMA=... \
+#          conferirNotas.sh [calculadora] [arquivo.png da janela]
 source "$(dirname "$0")/comum.sh"
 : "${AUXILIAR:?}" "${CONFERIR_EXE:?}" "${GERA_NFE:?}"
 readonly TITULO_CONFERIR="Conferir notas — Calculadora DIFAL"
+modo=auxiliar
+if [ "${1:-}" = calculadora ]; then
+  modo=calculadora
+  shift
+fi
 captura=${1:+$(realpath "$1")}
 
 notas="$TMP_E2E/notas"
@@ -23,9 +31,15 @@ linhas=$(($(wc -l <"$esperados/relatorio.csv") - 1))
 echo "conferirDifal: $linhas linhas de achados"
 
 inicia_x
-mkdir -p "$TMP_E2E/prog"
-cp "$AUXILIAR" "$PASTA_PROGRAMA/TabVigenciaUFDest.db" "$TMP_E2E/prog/"
-inicia_programa "$TMP_E2E/prog/auxiliarE2E" "$TMP_E2E" conferir-notas 1
+if [ "$modo" = calculadora ]; then
+  inicia_calculadora
+  pid_calculadora=$PID_APP
+  tecla alt+t
+else
+  mkdir -p "$TMP_E2E/prog"
+  cp "$AUXILIAR" "$PASTA_PROGRAMA/TabVigenciaUFDest.db" "$TMP_E2E/prog/"
+  inicia_programa "$TMP_E2E/prog/auxiliarE2E" "$TMP_E2E" conferir-notas 1
+fi
 janela=$(espera_janela "$TITULO_CONFERIR" 20)
 espera_ativa "$janela" 10 || falha "a janela de conferência não ficou ativa"
 xdotool mousemove 0 0
@@ -61,8 +75,9 @@ while ((iguais < 3)); do
   fi
   quadros=$((quadros + 1))
 done
-# The window changed more than once: a run that jumped from nothing to the end would change it once.
-((diferentes >= 2)) || falha "a janela mudou só $diferentes vez(es) durante a conferência"
+# On one thread the window changed more than once: a run that jumped from nothing to the end would change it once.
+minimo=$([ "$modo" = auxiliar ] && echo 2 || echo 1)
+((diferentes >= minimo)) || falha "a janela mudou só $diferentes vez(es) durante a conferência"
 echo "a janela mudou $diferentes vezes durante a conferência, e parou"
 [ -z "$captura" ] || import -window "$(moldura "$janela")" "$captura"
 
@@ -81,5 +96,14 @@ exporta_e_compara alt+x "Exportar apuração" apuracao.csv
 exporta_e_compara alt+r "Exportar relatório dos achados" relatorio.csv
 
 tecla alt+f
-espera_fim_zero "$PID_APP" 10
+if [ "$modo" = calculadora ]; then
+  espera 10 sh -c '[ "$(xwininfo -id "$1" 2>/dev/null | grep -c "Map State: IsViewable")" -eq 0 ]' _ "$janela" ||
+    falha "Fechar não fechou a janela de conferência"
+  espera_ativa "$JANELA_CALCULADORA" 10 || xdotool windowactivate "$JANELA_CALCULADORA"
+  espera_ativa "$JANELA_CALCULADORA" 10 || falha "a calculadora não voltou a ficar ativa"
+  tecla Escape
+  espera_fim_zero "$pid_calculadora" 10
+else
+  espera_fim_zero "$PID_APP" 10
+fi
 echo OK
