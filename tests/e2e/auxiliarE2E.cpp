@@ -20,12 +20,17 @@
 //                                     missing and the grid scrolled from its start to it, as the keyboard scrolls it;
 //                                     <lista>=<texto> first chooses that line of a list, as the user did (a
 //                                     destination's hint takes room in the layout)
+//   auxiliarE2E conferir-notas <tarefas>
+//                                     the calculator's real "Conferir notas…" window on its own, checking with that
+//                                     many threads, until it is closed (run from a copy beside the tables: it reads
+//                                     the dated rates from its own folder); its dialogs are the real ones
 #include "Caixas.h"
 #include "Fontes.h"
 #include "Processo.h"
 #include "TTabelaItens.h"
 #include "UEstados.h"
 #include "UFrmCalculadora.h"
+#include "UFrmConferirNotas.h"
 #include "UFrmMain.h"
 #include "UInformacaoUFDestinatario.h"
 
@@ -50,6 +55,17 @@ int mostraJanela(const QString& titulo) {
   QWidget janela;
   janela.setWindowTitle(titulo);
   janela.resize(320, 120);
+  janela.show();
+  return QApplication::exec();
+}
+
+int mostraConferirNotas(const QString& tarefas) {
+  bool lido = false;
+  const int quantas = tarefas.toInt(&lido);
+  if (!lido || quantas < 0)
+    return 2;
+  TfrmConferirNotas janela;
+  janela.defineTarefas(quantas);
   janela.show();
   return QApplication::exec();
 }
@@ -296,9 +312,11 @@ int main(int argc, char* argv[]) {
     return mesmosDesabilitados(argumentos.at(2), argumentos.mid(3));
   if (modo == u"centros-calculadora" && argumentos.size() >= 4)
     return centrosCalculadora(argumentos.at(2), argumentos.mid(3));
-  std::fputs(
-      "uso: auxiliarE2E janela <título> | mesma-mensagem <png> <título> <texto> | uf-do-lembrete <png> | "
-      "mesmos-desabilitados <png> <controle>=<texto>... | centros-calculadora <largura>x<altura> <controle>...\n",
-      stderr);
+  if (modo == u"conferir-notas" && argumentos.size() == 3)
+    return mostraConferirNotas(argumentos.at(2));
+  std::fputs("uso: auxiliarE2E janela <título> | mesma-mensagem <png> <título> <texto> | uf-do-lembrete <png> | "
+             "mesmos-desabilitados <png> <controle>=<texto>... | centros-calculadora <largura>x<altura> <controle>... "
+             "| conferir-notas <tarefas>\n",
+             stderr);
   return 2;
 }
