@@ -37,7 +37,8 @@ classe=$(xprop -id "$janela" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p
 tecla S P Tab B A
 tecla alt+p
 xdotool type --delay 40 1000
-tecla Tab
+# Enter ends the cell's edit (Tab would open the next cell's, which Esc below would only cancel).
+tecla Return
 sleep 0.5
 printf '' | xclip -i -selection clipboard
 tecla alt+c
