@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "NotasDeTeste.h"
 #include "PastaTeste.h"
 #include "UCasosNomeados.h"
 #include "UEntradas.h"
@@ -25,19 +26,13 @@ using namespace nota;
 
 namespace {
 
+using testeNfe::caso;
+using testeNfe::notaComDuasFalhas;
+
 using gerador::TCaso;
 using nfe::TCampoAberto;
 using nfe::TItemAberto;
 using nfe::TNotaAberta;
-
-const TCaso& caso(const std::string& nome) {
-  const auto& casos = gerador::casosNomeados();
-  const auto achado = std::find_if(casos.begin(), casos.end(), [&](const TCaso& c) { return c.nome == nome; });
-  if (achado == casos.end()) {
-    throw std::invalid_argument("caso desconhecido: " + nome);
-  }
-  return *achado;
-}
 
 TNotaAberta abre(const std::string& xml) {
   return nfe::abreNota(xml, testeNfe::vigenciasDosCasos());
@@ -71,23 +66,6 @@ TResultadoDetalhado calculaItem(const TItemAberto& item, TPercentual interna, TP
   e.pICMSInterPart = 100;
   e.metodo = metodo;
   return calculaDetalhado(e);
-}
-
-// SP to RJ (12 %, 20 % and an FCP of 2 %), two items: the generator's note with 7 % on every item, its figures worked
-// out consistently from it, and item 2's vFCPUFDest ten cents above its formula by hand (the totals and infCpl kept
-// in step, so that only the two faults show).
-std::string notaComDuasFalhas() {
-  TCaso c = caso("fcpRJ");
-  c.falha = gerador::TFalha::interestadualTrocada;
-  gerador::TNotaGerada nota = gerador::geraCaso(c).nota;
-  nota.itens[1].difal.vFCPUFDest += 10;
-  nota.totais.vFCPUFDest += 10;
-  TResultadoDetalhado totais;
-  totais.vFCPUFDest = nota.totais.vFCPUFDest;
-  totais.vICMSUFDest = nota.totais.vICMSUFDest;
-  totais.vICMSUFRemet = nota.totais.vICMSUFRemet;
-  nota.infCpl = "Pedido de venda nº " + std::to_string(nota.nNF) + ". " + textoInformacoesComplementares(totais);
-  return gerador::escreveNFe(nota);
 }
 
 // A note cut short after its root's start tag, that on a line of its own.

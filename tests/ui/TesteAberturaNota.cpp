@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "Arquivos.h"
+#include "NotasDeTeste.h"
 #include "TListaAchados.h"
 #include "UAberturaNota.h"
 #include "UCasosNomeados.h"
@@ -21,12 +22,7 @@ using namespace nota;
 
 namespace {
 
-const gerador::TCaso& caso(const std::string& nome) {
-  for (const gerador::TCaso& c : gerador::casosNomeados())
-    if (c.nome == nome)
-      return c;
-  throw std::invalid_argument("caso desconhecido: " + nome);
-}
+using testeNfe::caso;
 
 nfe::TNotaAberta abreCaso(const std::string& nome) {
   return nfe::abreNota(gerador::geraCaso(caso(nome)).xml, testeNfe::vigenciasDosCasos());

@@ -23,6 +23,7 @@
 #include "Arquivos.h"
 #include "Caixas.h"
 #include "ConfiguracaoBuild.h"
+#include "NotasDeTeste.h"
 #include "TListaAchados.h"
 #include "TModeloItens.h"
 #include "TSession.h"
@@ -45,28 +46,8 @@ using namespace nota;
 
 namespace {
 
-const gerador::TCaso& caso(const std::string& nome) {
-  for (const gerador::TCaso& c : gerador::casosNomeados())
-    if (c.nome == nome)
-      return c;
-  throw std::invalid_argument("caso desconhecido: " + nome);
-}
-
-// The fcpRJ note with its interstate rate swapped (on both items) and the second item's FCP ten cents over, its
-// totals and text kept in step: two faults of two rules.
-std::string notaComDuasFalhas() {
-  gerador::TCaso c = caso("fcpRJ");
-  c.falha = gerador::TFalha::interestadualTrocada;
-  gerador::TNotaGerada nota = gerador::geraCaso(c).nota;
-  nota.itens[1].difal.vFCPUFDest += 10;
-  nota.totais.vFCPUFDest += 10;
-  TResultadoDetalhado totais;
-  totais.vFCPUFDest = nota.totais.vFCPUFDest;
-  totais.vICMSUFDest = nota.totais.vICMSUFDest;
-  totais.vICMSUFRemet = nota.totais.vICMSUFRemet;
-  nota.infCpl = "Pedido de venda nº " + std::to_string(nota.nNF) + ". " + textoInformacoesComplementares(totais);
-  return gerador::escreveNFe(nota);
-}
+using testeNfe::caso;
+using testeNfe::notaComDuasFalhas;
 
 void escreve(const QString& arquivo, const std::string& conteudo) {
   std::ofstream saida(caminhoPadrao(arquivo), std::ios::binary);
