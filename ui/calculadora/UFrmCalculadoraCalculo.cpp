@@ -118,8 +118,9 @@ void TfrmCalculadora::formataAoSair(QLineEdit* campo) {
 }
 
 void TfrmCalculadora::recalcula() {
-  // Showing a spread or a mark changes the table, which tells of it: that is no change of the user's.
-  if (recalculando_)
+  // Showing a spread or a mark changes the table, which tells of it: that is no change of the user's. A note being
+  // loaded sets many fields, each of which would recalculate it: it is calculated once, when all are set.
+  if (recalculando_ || carregandoNota_)
     return;
   recalculando_ = true;
   const struct TFimRecalculo {
